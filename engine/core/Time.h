@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace eng {
+
+// Clock values of the current frame. Game time follows timeScale; unscaled time does not.
+struct GameTime {
+  float deltaTime = 0.0f;          // scaled; during physics ticks it reads fixedDeltaTime
+  float unscaledDeltaTime = 0.0f;  // the frame's real length
+  float timeScale = 1.0f;
+  float fixedDeltaTime = 0.02f;
+  double time = 0.0;          // scaled game time since start
+  double unscaledTime = 0.0;  // unscaled time since start
+  double fixedTime = 0.0;     // game time of the last physics tick
+  uint64_t frameCount = 0;
+  bool inPhysicsTick = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,650 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMaxPhysicsTicksPerFrame = 8;
+
+void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (Transform* child : o.transform().children())
+    CollectSubtree(child->object(), out);
+}
+
+// Rewrites references that point into the copied hierarchy so they point into the copy.
+class RemapVisitor : public FieldVisitor {
+ public:
+  RemapVisitor(const std::unordered_map<const SceneObject*, SceneObject*>& objects,
+               const std::unordered_map<const Component*, Component*>& components)
+      : objects_(objects), components_(components) {}
+
+ protected:
+  void Visit(const char*, FieldRef ref) override { Remap(ref); }
+
+ private:
+  void Remap(FieldRef ref) {
+    switch (ref.kind()) {
+      case FieldKind::Object: {
+        auto it = objects_.find(ref.ops->getObject(ref.p));
+        if (it != objects_.end()) ref.ops->setObject(ref.p, it->second);
+        break;
+      }
+      case FieldKind::Component: {
+        auto it = components_.find(ref.ops->getComponent(ref.p));
+        if (it != components_.end()) ref.ops->setComponent(ref.p, it->second);
+        break;
+      }
+      case FieldKind::List:
+        for (size_t i = 0; i < ref.ops->size(ref.p); ++i)
+          Remap(ref.ops->at(ref.p, i));
+        break;
+      default:
+        break;
+    }
+  }
+  const std::unordered_map<const SceneObject*, SceneObject*>& objects_;
+  const std::unordered_map<const Component*, Component*>& components_;
+};
+
+}  // namespace
+
+World::World(PrefStore& store, uint32_t seed) : store_(&store), random_(seed) {
+  objects_.reserve(1024);
+  components_.reserve(2048);
+  routines_.reserve(256);
+  delayed_.reserve(256);
+  dueCalls_.reserve(256);
+}
+
+World::~World() {
+  // Free without hooks: systems and services may already be half torn down.
+  for (auto& o : objects_) {
+    for (auto& c : o->components_)
+      c->destroyed_ = true;
+  }
+  routines_.clear();
+  delayed_.clear();
+  components_.clear();
+  for (auto& o : objects_)
+    o->transform_.children_.clear();
+  objects_.clear();
+  systems_.clear();
+}
+
+SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemplate) {
+  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& ref = *obj;
+  ref.serial_ = nextSerial_++;
+  ref.template_ = isTemplate || (parent && parent->template_);
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    ref.transform_.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&ref.transform_);
+  }
+  return ref;
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+  return NewObject(std::move(name), parent, false);
+}
+
+SceneObject& World::CreateTemplate(std::string name) {
+  SceneObject& t = NewObject(std::move(name), nullptr, true);
+  return t;
+}
+
+void World::Attach(SceneObject& object, std::unique_ptr<Component> c) {
+  Component& ref = *c;
+  ref.object_ = &object;
+  ref.serial_ = nextSerial_++;
+  object.components_.push_back(std::move(c));
+  components_.push_back(&ref);
+  if (object.template_) return;
+  if (building_) {
+    builtComponents_.push_back(&ref);
+    return;
+  }
+  SyncComponent(ref);
+}
+
+void World::LogFailure(const Component& c, const char* call, const char* what) {
+  Log::Write(std::string(c.TypeName()) + " on '" + c.object().Path() + "': " + call + ": " + what);
+}
+
+void World::SyncComponent(Component& c) {
+  if (c.destroyed_ || c.object_->template_) return;
+  const bool active = c.object_->activeInHierarchy();
+  if (active && !c.created_) {
+    c.created_ = true;
+    pendingFirstFrame_.push_back(&c);
+    Guard(c, "creation hook", [&] { c.OnCreate(); });
+  }
+  const bool want = c.object_->activeInHierarchy() && c.enabled_ && c.created_ && !c.destroyed_;
+  if (want && !c.notifiedEnabled_) {
+    c.notifiedEnabled_ = true;
+    Guard(c, "enable hook", [&] { c.OnEnable(); });
+  } else if (!want && c.notifiedEnabled_) {
+    c.notifiedEnabled_ = false;
+    Guard(c, "disable hook", [&] { c.OnDisable(); });
+  }
+}
+
+void World::OnActiveChanged(SceneObject& object) {
+  if (object.template_ || building_) return;
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  std::vector<Component*> comps;
+  for (SceneObject* o : subtree) {
+    for (auto& c : o->components_)
+      comps.push_back(c.get());
+  }
+  for (Component* c : comps) {
+    SyncComponent(*c);
+    if (!c->object_->activeInHierarchy()) StopAllRoutines(*c);
+  }
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent) {
+  SceneObject& copy = Instantiate(original, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
+  copy.transform_.localPosition_ = original.transform_.localPosition_;
+  copy.transform_.localRotation_ = original.transform_.localRotation_;
+  return copy;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, SceneObject* parent) {
+  std::unordered_map<const SceneObject*, SceneObject*> objectMap;
+  std::unordered_map<const Component*, Component*> componentMap;
+  std::vector<std::pair<SceneObject*, std::unique_ptr<Component>>> clones;
+
+  const bool wasBuilding = building_;
+  // Hooks wait until every part of the copy exists and references are remapped.
+  std::function<SceneObject&(const SceneObject&, SceneObject*)> copyTree =
+      [&](const SceneObject& src, SceneObject* dstParent) -> SceneObject& {
+    SceneObject& dst = NewObject(src.name_, dstParent, false);
+    dst.template_ = dstParent ? dstParent->template_ : false;
+    dst.tag_ = src.tag_;
+    dst.layer_ = src.layer_;
+    dst.activeSelf_ = src.activeSelf_;
+    dst.transform_.localPosition_ = src.transform_.localPosition_;
+    dst.transform_.localRotation_ = src.transform_.localRotation_;
+    dst.transform_.localScale_ = src.transform_.localScale_;
+    objectMap[&src] = &dst;
+    for (const auto& c : src.components_) {
+      auto clone = c->Clone();
+      componentMap[c.get()] = clone.get();
+      clones.emplace_back(&dst, std::move(clone));
+    }
+    for (Transform* child : src.transform_.children_)
+      copyTree(child->object(), &dst);
+    return dst;
+  };
+  SceneObject& root = copyTree(original, nullptr);
+  root.name_ = original.name_ + "(Clone)";
+
+  RemapVisitor remap(objectMap, componentMap);
+  for (auto& [obj, comp] : clones)
+    comp->Reflect(remap);
+
+  if (parent) {
+    root.transform_.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&root.transform_);
+    if (parent->template_) {
+      for (auto& entry : objectMap)
+        entry.second->template_ = true;
+    }
+  }
+  root.transform_.SetPosition(position);
+  root.transform_.SetRotation(rotation);
+
+  building_ = true;
+  std::vector<Component*> added;
+  for (auto& [obj, comp] : clones) {
+    Component* raw = comp.get();
+    raw->object_ = obj;
+    raw->serial_ = nextSerial_++;
+    raw->created_ = false;
+    raw->notifiedEnabled_ = false;
+    raw->started_ = false;
+    obj->components_.push_back(std::move(comp));
+    components_.push_back(raw);
+    added.push_back(raw);
+  }
+  building_ = wasBuilding;
+  if (building_) {
+    builtComponents_.insert(builtComponents_.end(), added.begin(), added.end());
+  } else {
+    for (Component* c : added)
+      SyncComponent(*c);
+  }
+  return root;
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.destroyQueued_ || object.destroyed_) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void World::Destroy(Component& component) {
+  if (component.destroyed_) return;
+  componentDestroyQueue_.push_back(&component);
+}
+
+void World::KeepOnLoad(SceneObject& object) {
+  SceneObject* root = &object;
+  while (root->parent())
+    root = root->parent();
+  if (root != &object) {
+    Log::Write("KeepOnLoad: '" + object.Path() + "' is not a root object; keeping its root");
+  }
+  root->keepOnLoad_ = true;
+}
+
+bool World::Findable(const SceneObject& o, bool includeInactive) const {
+  if (o.template_ || o.destroyed_) return false;
+  return includeInactive || o.activeInHierarchy();
+}
+
+SceneObject* World::FindWithTag(const std::string& tag) const {
+  for (const auto& o : objects_) {
+    if (Findable(*o, false) && o->tag_ == tag) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::FindObjectsWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_) {
+    if (Findable(*o, false) && o->tag_ == tag) out.push_back(o.get());
+  }
+  return out;
+}
+
+SceneObject* World::FindPath(const std::string& path) const {
+  const size_t slash = path.find('/');
+  const std::string head = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (o->parent() || !Findable(*o, true) || o->name_ != head) continue;
+    if (slash == std::string::npos) return o.get();
+    if (SceneObject* found = o->FindChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+const std::string& World::sceneName() const {
+  static const std::string none;
+  if (sceneIndex_ < 0 || sceneIndex_ >= sceneCount()) return none;
+  return scenes_[static_cast<size_t>(sceneIndex_)].name;
+}
+
+void World::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    Log::Write("LoadScene: no scene with build index " + std::to_string(buildIndex) + " (" +
+               std::to_string(sceneCount()) + " in the build)");
+    return;
+  }
+  pendingScene_ = buildIndex;
+}
+
+void World::UnloadScene() {
+  for (auto& s : systems_)
+    s->SceneUnloading(*this);
+  std::vector<SceneObject*> roots;
+  for (auto& o : objects_) {
+    if (!o->parent() && !o->keepOnLoad_ && !o->destroyed_) roots.push_back(o.get());
+  }
+  DestroyObjects(roots, true);
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    Log::Write("LoadScene: no scene with build index " + std::to_string(buildIndex) + " (" +
+               std::to_string(sceneCount()) + " in the build)");
+    return false;
+  }
+  DestroyQueued();
+  UnloadScene();
+  sceneIndex_ = buildIndex;
+  building_ = true;
+  builtComponents_.clear();
+  const SceneEntry& entry = scenes_[static_cast<size_t>(buildIndex)];
+  const bool built = RunGuarded("scene '" + entry.name + "' builder", [&] { entry.build(*this); });
+  building_ = false;
+  std::vector<Component*> added;
+  added.swap(builtComponents_);
+  for (Component* c : added)
+    SyncComponent(*c);
+  return built;
+}
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+  if (owner.destroyed_ || !owner.object_->activeInHierarchy()) {
+    Log::Write(std::string(owner.TypeName()) + " on '" + owner.object_->Path() +
+               "': a routine cannot start while the object is inactive");
+    return {};
+  }
+  auto state = std::make_unique<RoutineState>();
+  state->id = nextRoutineId_++;
+  state->owner = &owner;
+  state->life = owner.LifeToken();
+  state->routine = std::move(routine);
+  RoutineState& ref = *state;
+  routines_.push_back(std::move(state));
+  Advance(ref);
+  return RoutineHandle{ref.id};
+}
+
+void World::Advance(RoutineState& r) {
+  const auto& steps = r.routine.steps();
+  while (!r.finished) {
+    if (r.pc >= steps.size()) {
+      r.finished = true;
+      break;
+    }
+    Wait w;
+    const bool ok = Guard(*r.owner, "routine step", [&] { w = steps[r.pc](); });
+    if (!ok || r.finished || r.life.expired()) {
+      r.finished = true;
+      break;
+    }
+    if (!w.again) ++r.pc;
+    switch (w.kind) {
+      case Wait::Kind::None:
+        if (w.again) {
+          r.waiting = Wait::Kind::NextFrame;
+          r.readyFrame = time_.frameCount + 1;
+          return;
+        }
+        continue;
+      case Wait::Kind::Done:
+        r.finished = true;
+        return;
+      case Wait::Kind::Seconds:
+        r.waiting = Wait::Kind::Seconds;
+        r.resumeAt = time_.time + static_cast<double>(w.seconds);
+        r.readyFrame = time_.frameCount + 1;
+        return;
+      case Wait::Kind::NextFrame:
+        r.waiting = Wait::Kind::NextFrame;
+        r.readyFrame = time_.frameCount + 1;
+        return;
+      case Wait::Kind::EndOfFrame:
+        r.waiting = Wait::Kind::EndOfFrame;
+        r.readyFrame = inEndOfFrame_ ? time_.frameCount + 1 : time_.frameCount;
+        return;
+    }
+  }
+}
+
+void World::StopRoutine(const Component& owner, RoutineHandle handle) {
+  for (auto& r : routines_) {
+    if (r->id == handle.id && r->owner == &owner) r->finished = true;
+  }
+}
+
+void World::StopAllRoutines(const Component& owner) {
+  for (auto& r : routines_) {
+    if (r->owner == &owner) r->finished = true;
+  }
+}
+
+size_t World::RunningRoutines(const Component& owner) const {
+  size_t n = 0;
+  for (const auto& r : routines_)
+    n += (r->owner == &owner && !r->finished) ? 1 : 0;
+  return n;
+}
+
+void World::Invoke(Component& owner, const std::string& method, float seconds,
+                   std::function<void()> call) {
+  if (owner.destroyed_) return;
+  DelayedCall d;
+  d.owner = &owner;
+  d.life = owner.LifeToken();
+  d.method = method;
+  d.call = std::move(call);
+  d.due = time_.time + static_cast<double>(std::max(0.0f, seconds));
+  d.readyFrame = time_.frameCount + 1;
+  d.order = nextCallOrder_++;
+  delayed_.push_back(std::move(d));
+}
+
+void World::CancelInvoke(const Component& owner, const std::string& method) {
+  for (auto& d : delayed_) {
+    if (d.owner == &owner && (method.empty() || d.method == method)) d.done = true;
+  }
+}
+
+bool World::IsInvoking(const Component& owner, const std::string& method) const {
+  for (const auto& d : delayed_) {
+    if (!d.done && d.owner == &owner && d.method == method) return true;
+  }
+  return false;
+}
+
+void World::RunFirstFrameHooks() {
+  // Components created by a first-frame hook get theirs in the same pass, after it returns.
+  for (size_t i = 0; i < pendingFirstFrame_.size(); ++i) {
+    Component* c = pendingFirstFrame_[i];
+    if (!c || c->destroyed_ || c->started_) {
+      pendingFirstFrame_[i] = nullptr;
+      continue;
+    }
+    if (!c->notifiedEnabled_) continue;  // waits until enabled and shown
+    c->started_ = true;
+    pendingFirstFrame_[i] = nullptr;
+    Guard(*c, "first-frame hook", [&] { c->OnFirstFrame(); });
+  }
+  std::erase(pendingFirstFrame_, nullptr);
+}
+
+template <class F>
+void World::TickAll(const char* call, F&& f) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ || !c->notifiedEnabled_ || c->destroyed_) continue;
+    Guard(*c, call, [&] { f(*c); });
+  }
+}
+
+void World::RunRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineState& r = *routines_[i];
+    if (r.finished) continue;
+    if (r.life.expired()) {
+      r.finished = true;
+      continue;
+    }
+    if (r.readyFrame > time_.frameCount) continue;
+    if (r.waiting == Wait::Kind::Seconds && time_.time < r.resumeAt) continue;
+    if (r.waiting != Wait::Kind::Seconds && r.waiting != Wait::Kind::NextFrame) continue;
+    Advance(r);
+  }
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->finished; });
+}
+
+void World::RunEndOfFrameRoutines() {
+  inEndOfFrame_ = true;
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineState& r = *routines_[i];
+    if (r.finished || r.waiting != Wait::Kind::EndOfFrame) continue;
+    if (r.readyFrame > time_.frameCount) continue;
+    if (r.life.expired()) {
+      r.finished = true;
+      continue;
+    }
+    Advance(r);
+  }
+  inEndOfFrame_ = false;
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->finished; });
+}
+
+void World::RunDelayedCalls() {
+  dueCalls_.clear();
+  for (auto& d : delayed_) {
+    if (!d.done && d.readyFrame <= time_.frameCount && time_.time >= d.due) dueCalls_.push_back(&d);
+  }
+  std::stable_sort(dueCalls_.begin(), dueCalls_.end(),
+                   [](const DelayedCall* a, const DelayedCall* b) {
+                     return a->due != b->due ? a->due < b->due : a->order < b->order;
+                   });
+  // Calls added while these run land in delayed_, which may reallocate: copy what we run.
+  std::vector<std::pair<Component*, std::function<void()>>> run;
+  std::vector<std::string> names;
+  for (DelayedCall* d : dueCalls_) {
+    d->done = true;
+    if (d->life.expired()) continue;
+    run.emplace_back(d->owner, std::move(d->call));
+    names.push_back(d->method);
+  }
+  std::erase_if(delayed_, [](const DelayedCall& d) { return d.done; });
+  for (size_t i = 0; i < run.size(); ++i) {
+    Component* owner = run[i].first;
+    if (owner->destroyed_) continue;
+    const std::string call = "delayed call " + names[i];
+    Guard(*owner, call.c_str(), run[i].second);
+  }
+}
+
+void World::DestroyObjects(const std::vector<SceneObject*>& roots, bool withHooks) {
+  std::vector<SceneObject*> doomed;
+  for (SceneObject* r : roots) {
+    if (!r->destroyed_) CollectSubtree(*r, doomed);
+  }
+  if (doomed.empty()) return;
+  for (SceneObject* o : doomed)
+    o->destroyed_ = true;
+  for (SceneObject* o : doomed) {
+    for (auto& c : o->components_) {
+      Component& comp = *c;
+      if (comp.destroyed_) continue;
+      if (withHooks && comp.notifiedEnabled_) {
+        comp.notifiedEnabled_ = false;
+        Guard(comp, "disable hook", [&] { comp.OnDisable(); });
+      }
+      if (withHooks && comp.created_) Guard(comp, "destroy hook", [&] { comp.OnDestroyed(); });
+      comp.destroyed_ = true;
+      StopAllRoutines(comp);
+      CancelInvoke(comp, "");
+      comp.EndLife();
+    }
+    o->EndLife();
+  }
+  for (SceneObject* r : roots) {
+    if (r->parent()) r->transform_.DetachFromParent();
+  }
+  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(pendingFirstFrame_, [](Component* c) { return c && c->destroyed_; });
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->finished; });
+  std::erase_if(delayed_, [](const DelayedCall& d) { return d.done; });
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+}
+
+void World::DestroyQueued() {
+  if (!componentDestroyQueue_.empty()) {
+    std::vector<Component*> queue;
+    queue.swap(componentDestroyQueue_);
+    for (Component* c : queue) {
+      if (c->destroyed_) continue;
+      if (c->notifiedEnabled_) {
+        c->notifiedEnabled_ = false;
+        Guard(*c, "disable hook", [&] { c->OnDisable(); });
+      }
+      if (c->created_) Guard(*c, "destroy hook", [&] { c->OnDestroyed(); });
+      c->destroyed_ = true;
+      StopAllRoutines(*c);
+      CancelInvoke(*c, "");
+      c->EndLife();
+    }
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(pendingFirstFrame_, [](Component* c) { return c && c->destroyed_; });
+    for (auto& o : objects_) {
+      std::erase_if(o->components_,
+                    [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    }
+  }
+  if (!destroyQueue_.empty()) {
+    std::vector<SceneObject*> queue;
+    queue.swap(destroyQueue_);
+    DestroyObjects(queue, true);
+  }
+}
+
+void World::Frame(float dt) {
+  if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += dt;
+  ++time_.frameCount;
+
+  for (auto& s : systems_)
+    s->ReadInput(*this);
+  RunFirstFrameHooks();
+
+  physicsAccumulator_ += time_.deltaTime;
+  int ticks = 0;
+  const float frameDelta = time_.deltaTime;
+  while (physicsAccumulator_ >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0.0f) {
+    physicsAccumulator_ -= time_.fixedDeltaTime;
+    if (++ticks > kMaxPhysicsTicksPerFrame) {
+      physicsAccumulator_ = 0.0;  // a stall must not run physics for ever
+      break;
+    }
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.inPhysicsTick = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    TickAll("physics tick", [](Component& c) { c.PhysicsTick(); });
+    for (auto& s : systems_)
+      s->PhysicsStep(*this, time_.fixedDeltaTime);
+    time_.deltaTime = frameDelta;
+    time_.inPhysicsTick = false;
+  }
+
+  TickAll("frame tick", [](Component& c) { c.Tick(); });
+  RunRoutines();
+  RunDelayedCalls();
+  TickAll("late frame tick", [](Component& c) { c.LateTick(); });
+  for (auto& s : systems_)
+    s->Render(*this);
+  RunEndOfFrameRoutines();
+  DestroyQueued();
+  if (pendingScene_) {
+    const int index = *pendingScene_;
+    pendingScene_.reset();
+    LoadSceneNow(index);
+  }
+  for (auto& s : systems_)
+    s->EndFrame(*this);
+}
+
+void World::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->created_ && !c->destroyed_ && c->object_->activeInHierarchy()) {
+      Guard(*c, "quit hook", [&] { c->OnQuit(); });
+    }
+  }
+  for (auto& s : systems_)
+    s->SceneUnloading(*this);
+  std::vector<SceneObject*> roots;
+  for (auto& o : objects_) {
+    if (!o->parent() && !o->destroyed_) roots.push_back(o.get());
+  }
+  DestroyObjects(roots, true);
+}
+
+}  // namespace eng

@@ -1,0 +1,220 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneList.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+class PrefStore;
+
+// Everything loaded: scene objects, their components, the scene list and the frame loop.
+// The frame order and the hook rules are in docs/engine.md.
+class World {
+ public:
+  World(PrefStore& store, uint32_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Objects. Made while a scene builds, their hooks wait for the build to finish;
+  // otherwise components get their creation and enable hooks as they are added.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // A template (prefab) root: never ticks, is never found, only copied by Instantiate.
+  SceneObject& CreateTemplate(std::string name);
+  // Copies a template (or any object) with its own active state; references inside it to its
+  // own parts point to the copy's parts. Position and rotation are world values.
+  SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position,
+                           const glm::quat& rotation, SceneObject* parent = nullptr);
+  // Keeps the original's local placement, under `parent`.
+  SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  // Deferred to the end of the frame.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // A root object that survives scene loads, with its children.
+  void KeepOnLoad(SceneObject& object);
+
+  // Finds run in creation order over objects active in the hierarchy (see docs/engine.md).
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  SceneObject* FindWithTag(const std::string& tag) const;
+  std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
+  // By full path "Root/Child/Leaf", active or not; templates excluded.
+  SceneObject* FindPath(const std::string& path) const;
+  // Every live object in creation order (templates included; check isTemplate()).
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+  // Scenes.
+  void SetSceneList(SceneList scenes) { scenes_ = std::move(scenes); }
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
+  int sceneIndex() const { return sceneIndex_; }
+  const std::string& sceneName() const;
+  // Replaces the current scene at the end of this frame.
+  void LoadScene(int buildIndex);
+  // Replaces the current scene now; for start-up and tests, never from inside a hook.
+  bool LoadSceneNow(int buildIndex);
+
+  // One frame of `dt` unscaled seconds.
+  void Frame(float dt);
+  // Quit hooks of every live component, then everything is destroyed with its hooks.
+  void Shutdown();
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  GameTime& time() { return time_; }
+  const GameTime& time() const { return time_; }
+  Random& random() { return random_; }
+  PrefStore& store() { return *store_; }
+
+  // Engine subsystems (physics, input, interface, rendering, services), one per type.
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system);
+  template <class T>
+  T* GetSystem() const;
+  const std::vector<std::unique_ptr<FrameSystem>>& systems() const { return systems_; }
+
+  // Runs `call` on behalf of a component; an exception ends only it, with one log line.
+  template <class F>
+  bool Guard(const Component& c, const char* call, F&& fn) {
+    try {
+      fn();
+      return true;
+    } catch (const std::exception& e) {
+      LogFailure(c, call, e.what());
+    } catch (...) {
+      LogFailure(c, call, "unknown error");
+    }
+    return false;
+  }
+  static void LogFailure(const Component& c, const char* call, const char* what);
+
+  // Used by Component.
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(const Component& owner, RoutineHandle handle);
+  void StopAllRoutines(const Component& owner);
+  size_t RunningRoutines(const Component& owner) const;
+  void Invoke(Component& owner, const std::string& method, float seconds,
+              std::function<void()> call);
+  void CancelInvoke(const Component& owner, const std::string& method);
+  bool IsInvoking(const Component& owner, const std::string& method) const;
+  void SyncComponent(Component& c);
+  void OnActiveChanged(SceneObject& object);
+  void Attach(SceneObject& object, std::unique_ptr<Component> c);
+
+ private:
+  struct RoutineState {
+    uint64_t id = 0;
+    Component* owner = nullptr;
+    std::weak_ptr<const bool> life;
+    Routine routine;
+    size_t pc = 0;
+    Wait::Kind waiting = Wait::Kind::None;
+    double resumeAt = 0.0;
+    uint64_t readyFrame = 0;
+    bool finished = false;
+  };
+  struct DelayedCall {
+    Component* owner = nullptr;
+    std::weak_ptr<const bool> life;
+    std::string method;
+    std::function<void()> call;
+    double due = 0.0;
+    uint64_t readyFrame = 0;
+    uint64_t order = 0;
+    bool done = false;
+  };
+
+  SceneObject& NewObject(std::string name, SceneObject* parent, bool isTemplate);
+  void Advance(RoutineState& r);
+  void RunFirstFrameHooks();
+  template <class F>
+  void TickAll(const char* call, F&& f);
+  void RunRoutines();
+  void RunDelayedCalls();
+  void RunEndOfFrameRoutines();
+  void DestroyQueued();
+  void DestroyObjects(const std::vector<SceneObject*>& roots, bool withHooks);
+  void UnloadScene();
+  bool Findable(const SceneObject& o, bool includeInactive) const;
+
+  PrefStore* store_;
+  Random random_;
+  GameTime time_;
+  SceneList scenes_;
+  int sceneIndex_ = -1;
+  std::optional<int> pendingScene_;
+  bool building_ = false;
+  bool inEndOfFrame_ = false;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+  double physicsAccumulator_ = 0.0;
+  uint64_t nextSerial_ = 1;
+  uint64_t nextRoutineId_ = 1;
+  uint64_t nextCallOrder_ = 1;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> components_;  // creation order
+  std::vector<Component*> pendingFirstFrame_;
+  std::vector<Component*> builtComponents_;
+  std::vector<std::unique_ptr<RoutineState>> routines_;
+  std::vector<DelayedCall> delayed_;
+  std::vector<DelayedCall*> dueCalls_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::unique_ptr<FrameSystem>> systems_;
+  std::vector<std::type_index> systemTypes_;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+  for (Component* c : components_) {
+    if (!Findable(c->object(), includeInactive) || c->destroyed()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_) {
+    if (!Findable(c->object(), includeInactive) || c->destroyed()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T& World::AddSystem(std::unique_ptr<T> system) {
+  T& ref = *system;
+  systemTypes_.emplace_back(typeid(T));
+  systems_.push_back(std::move(system));
+  return ref;
+}
+
+template <class T>
+T* World::GetSystem() const {
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    if (systemTypes_[i] == std::type_index(typeid(T))) return static_cast<T*>(systems_[i].get());
+  }
+  return nullptr;
+}
+
+}  // namespace eng

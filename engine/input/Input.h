@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/FrameSystem.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen this frame. Positions are screen pixels, origin at the bottom
+// left, y up.
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, Count };
+
+// Per-frame input. The platform (or a scenario) feeds raw pointer and key states between
+// frames; at the input step of the frame they become this frame's touches, pointer flags and
+// keys. On desktop the left mouse button is touch 0; the primary pointer is the first touch.
+class Input : public FrameSystem {
+ public:
+  Input();
+
+  // Raw feed, applied at the next input step.
+  void FeedPointer(int fingerId, glm::vec2 position, bool down);
+  void FeedKey(Key key, bool down);
+  void SetScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+  glm::vec2 screenSize() const { return screenSize_; }
+
+  void ReadInput(World& world) override;
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const;  // checked
+
+  // The primary pointer (touch 0 / the left mouse button).
+  glm::vec2 pointerPosition() const { return pointerPosition_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerWentDown() const { return pointerDown_; }
+  bool pointerWentUp() const { return pointerUp_; }
+
+  bool GetKey(Key k) const;
+  bool GetKeyDown(Key k) const;
+  bool GetKeyUp(Key k) const;
+  // "Vertical" (up/down, W/S), "Horizontal" (right/left, D/A), "Jump" (space), in -1..1.
+  float GetAxis(const std::string& name) const;
+
+  // True when an active raycast-target interface element is under that finger. The interface
+  // layer installs the query; until then it answers no.
+  bool IsOverInterface(int fingerId) const;
+  void SetInterfaceQuery(std::function<bool(glm::vec2 screenPosition)> query);
+
+ private:
+  // ... implementation state
+  glm::vec2 screenSize_{1080.0f, 1920.0f};
+  std::vector<Touch> touches_;
+  glm::vec2 pointerPosition_{0.0f};
+  bool pointerHeld_ = false;
+  bool pointerDown_ = false;
+  bool pointerUp_ = false;
+  std::function<bool(glm::vec2)> interfaceQuery_;
+};
+
+}  // namespace eng

@@ -1,0 +1,124 @@
+#include "engine/runner/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+namespace {
+
+bool ParseLong(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: tapdrive [options]\n"
+         "  --headless            run the frame loop with no window\n"
+         "  --dt SECONDS          fixed frame time when headless (default 0.0166667)\n"
+         "  --frames N            run N frames, then quit\n"
+         "  --seconds S           run S seconds of game time, then quit\n"
+         "  --seed N              seed of the random generator (default 1)\n"
+         "  --data-dir DIR        where the save store, log and telemetry live\n"
+         "  --script FILE         run a scenario script (see docs/scenarios.md)\n"
+         "  --remote-config FILE  remote settings as a JSON object\n"
+         "  --ad-config FILE      behaviour of the simulated ad service (JSON)\n"
+         "  --screenshot FILE     write a PNG of the last frame before quitting\n"
+         "  --width W --height H  window or offscreen size in pixels\n"
+         "  --help                this text\n"
+         "  --version             the version\n";
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::string(xdg) + "/tapdrive";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::string(home) + "/.local/share/tapdrive";
+  }
+  return "tapdrive-data";
+}
+
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return a + " needs a value";
+      v = args[++i];
+      if (v.empty()) return a + " needs a non-empty value";
+      return std::nullopt;
+    };
+    std::string v;
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
+    } else if (a == "--dt") {
+      if (auto e = value(v)) return e;
+      double d = 0;
+      if (!ParseDouble(v, d) || d <= 0.0 || d > 1.0) {
+        return "--dt takes a frame time in seconds above 0 and at most 1, not '" + v + "'";
+      }
+      out.dt = static_cast<float>(d);
+    } else if (a == "--frames") {
+      if (auto e = value(v)) return e;
+      long n = 0;
+      if (!ParseLong(v, n) || n < 0) return "--frames takes a whole number >= 0, not '" + v + "'";
+      out.frames = n;
+    } else if (a == "--seconds") {
+      if (auto e = value(v)) return e;
+      double d = 0;
+      if (!ParseDouble(v, d) || d < 0.0) return "--seconds takes a number >= 0, not '" + v + "'";
+      out.seconds = d;
+    } else if (a == "--seed") {
+      if (auto e = value(v)) return e;
+      long n = 0;
+      if (!ParseLong(v, n) || n < 0 || n > 4294967295L) {
+        return "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+      }
+      out.seed = static_cast<uint32_t>(n);
+    } else if (a == "--width" || a == "--height") {
+      if (auto e = value(v)) return e;
+      long n = 0;
+      if (!ParseLong(v, n) || n < 16 || n > 8192) {
+        return a + " takes a size in pixels from 16 to 8192, not '" + v + "'";
+      }
+      (a == "--width" ? out.width : out.height) = static_cast<int>(n);
+    } else if (a == "--data-dir") {
+      if (auto e = value(out.dataDir)) return e;
+    } else if (a == "--script") {
+      if (auto e = value(out.script)) return e;
+    } else if (a == "--remote-config") {
+      if (auto e = value(out.remoteConfig)) return e;
+    } else if (a == "--ad-config") {
+      if (auto e = value(out.adConfig)) return e;
+    } else if (a == "--screenshot") {
+      if (auto e = value(out.screenshot)) return e;
+    } else {
+      return "unknown option '" + a + "'";
+    }
+  }
+  if (out.frames && out.seconds) return "--frames and --seconds cannot be used together";
+  return std::nullopt;
+}
+
+}  // namespace eng

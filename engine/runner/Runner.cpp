@@ -1,0 +1,51 @@
+#include "engine/runner/Runner.h"
+
+#include <atomic>
+#include <cmath>
+#include <iostream>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace eng {
+namespace {
+std::atomic<bool> gStop{false};
+}
+
+void HeadlessRunner::RequestStop() {
+  gStop = true;
+}
+
+void HeadlessRunner::AdvanceFrames(long frames) {
+  for (long i = 0; i < frames; ++i) {
+    if (gStop || world_.quitRequested()) return;
+    world_.Frame(options_.dt);
+  }
+}
+
+int HeadlessRunner::Run(const Scenario* script) {
+  int code = 0;
+  if (script) {
+    ScenarioContext ctx{world_, [this](long n) { AdvanceFrames(n); }, options_.dt, "", 0, false};
+    const std::string error = script->Run(ctx);
+    if (!error.empty()) {
+      std::cerr << "tapdrive: " << error << std::endl;
+      Log::Write("scenario failed: " + error);
+      code = 1;
+    }
+  }
+  if (code == 0) {
+    if (options_.frames) {
+      AdvanceFrames(*options_.frames);
+    } else if (options_.seconds) {
+      AdvanceFrames(static_cast<long>(std::ceil(*options_.seconds / options_.dt - 1e-9)));
+    } else if (!script) {
+      while (!gStop && !world_.quitRequested())
+        world_.Frame(options_.dt);
+    }
+  }
+  world_.Shutdown();
+  return code;
+}
+
+}  // namespace eng

@@ -1,0 +1,238 @@
+#include "engine/runner/Scenario.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/runner/StateDump.h"
+#include "engine/store/PrefStore.h"
+
+namespace eng {
+namespace {
+
+double NumberArg(const std::string& s, const char* what) {
+  try {
+    size_t used = 0;
+    const double v = std::stod(s, &used);
+    if (used == s.size() && std::isfinite(v)) return v;
+  } catch (...) {
+  }
+  throw ScenarioError(std::string(what) + " must be a number, not '" + s + "'");
+}
+
+nlohmann::json ParseExpected(const std::string& s) {
+  nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
+  if (j.is_discarded()) return s;
+  return j;
+}
+
+bool Matches(const nlohmann::json& actual, const nlohmann::json& expected) {
+  if (actual.is_number() && expected.is_number()) {
+    const double a = actual.get<double>(), e = expected.get<double>();
+    return std::fabs(a - e) <= 1e-4 * std::max(1.0, std::fabs(e));
+  }
+  if (actual.is_array() && expected.is_array() && actual.size() == expected.size()) {
+    for (size_t i = 0; i < actual.size(); ++i) {
+      if (!Matches(actual[i], expected[i])) return false;
+    }
+    return true;
+  }
+  if (actual.is_string() && !expected.is_string())
+    return actual.get<std::string>() == expected.dump();
+  return actual == expected;
+}
+
+void WriteJson(const nlohmann::json& j, const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::cout << j.dump(2) << std::endl;
+    return;
+  }
+  std::ofstream f(args[0]);
+  if (!f) throw ScenarioError("cannot write '" + args[0] + "'");
+  f << j.dump(2) << '\n';
+}
+
+FieldRef ResolveField(World& world, const std::string& path, const std::string& field) {
+  const size_t dot = field.find('.');
+  if (dot == std::string::npos) {
+    throw ScenarioError("a field is named Component.field, not '" + field + "'");
+  }
+  const std::string type = field.substr(0, dot);
+  Component* c = FindComponent(world, path, type);
+  if (!c) throw ScenarioError("no " + type + " on an object at '" + path + "'");
+  auto ref = FindField(*c, field.substr(dot + 1));
+  if (!ref) throw ScenarioError(type + " has no field '" + field.substr(dot + 1) + "'");
+  return *ref;
+}
+
+nlohmann::json StoreValue(const PrefStore& store, const std::string& key) {
+  auto v = store.Read(key);
+  if (!v) return nullptr;
+  if (std::holds_alternative<int>(*v)) return std::get<int>(*v);
+  if (std::holds_alternative<float>(*v)) return std::get<float>(*v);
+  return std::get<std::string>(*v);
+}
+
+}  // namespace
+
+Scenario::Scenario() {
+  AddCommand("frames", 1, 1, "frames N", [](ScenarioContext& ctx, const Args& a) {
+    const double n = NumberArg(a[0], "the frame count");
+    if (n < 0 || n != std::floor(n)) throw ScenarioError("the frame count must be a whole number");
+    ctx.advanceFrames(static_cast<long>(n));
+  });
+  AddCommand("seconds", 1, 1, "seconds S", [](ScenarioContext& ctx, const Args& a) {
+    const double s = NumberArg(a[0], "the seconds");
+    if (s < 0) throw ScenarioError("the seconds must not be negative");
+    // Enough fixed frames to cover S seconds of game time at the current time scale.
+    const double scale = ctx.world.time().timeScale;
+    const double perFrame = static_cast<double>(ctx.dt) * (scale > 0 ? scale : 1.0);
+    ctx.advanceFrames(static_cast<long>(std::ceil(s / perFrame - 1e-9)));
+  });
+  AddCommand("dump-store", 0, 1, "dump-store [FILE]", [](ScenarioContext& ctx, const Args& a) {
+    WriteJson(DumpStore(ctx.world.store()), a);
+  });
+  AddCommand("dump-state", 0, 1, "dump-state [FILE]",
+             [](ScenarioContext& ctx, const Args& a) { WriteJson(DumpState(ctx.world), a); });
+  AddCommand("check-field", 3, 3, "check-field OBJECT_PATH Component.field EXPECTED",
+             [](ScenarioContext& ctx, const Args& a) {
+               const nlohmann::json actual = FieldToJson(ResolveField(ctx.world, a[0], a[1]));
+               if (!Matches(actual, ParseExpected(a[2]))) {
+                 throw ScenarioError("check failed: " + a[0] + " " + a[1] + ": expected " + a[2] +
+                                     ", actual " + actual.dump());
+               }
+             });
+  AddCommand("set-field", 3, 3, "set-field OBJECT_PATH Component.field VALUE",
+             [](ScenarioContext& ctx, const Args& a) {
+               if (!FieldFromJson(ResolveField(ctx.world, a[0], a[1]), ParseExpected(a[2]))) {
+                 throw ScenarioError("cannot set " + a[1] + " to " + a[2]);
+               }
+             });
+  AddCommand("check-store", 2, 2, "check-store KEY EXPECTED",
+             [](ScenarioContext& ctx, const Args& a) {
+               const nlohmann::json actual = StoreValue(ctx.world.store(), a[0]);
+               if (!Matches(actual, ParseExpected(a[1]))) {
+                 throw ScenarioError("check failed: store \"" + a[0] + "\": expected " + a[1] +
+                                     ", actual " + actual.dump());
+               }
+             });
+  AddCommand("set-store", 3, 3, "set-store int|float|string KEY VALUE",
+             [](ScenarioContext& ctx, const Args& a) {
+               PrefStore& s = ctx.world.store();
+               if (a[0] == "int") {
+                 const double v = NumberArg(a[2], "the value");
+                 if (v != std::floor(v) || std::fabs(v) > 2147483647.0) {
+                   throw ScenarioError("an int value must be a whole 32-bit number");
+                 }
+                 s.SetInt(a[1], static_cast<int>(v));
+               } else if (a[0] == "float") {
+                 s.SetFloat(a[1], static_cast<float>(NumberArg(a[2], "the value")));
+               } else if (a[0] == "string") {
+                 s.SetString(a[1], a[2]);
+               } else {
+                 throw ScenarioError("the type is int, float or string, not '" + a[0] + "'");
+               }
+             });
+  AddCommand("echo", 0, 64, "echo TEXT...", [](ScenarioContext&, const Args& a) {
+    std::string line;
+    for (const auto& s : a)
+      line += (line.empty() ? "" : " ") + s;
+    std::cout << line << std::endl;
+  });
+  AddCommand("quit", 0, 0, "quit", [](ScenarioContext& ctx, const Args&) { ctx.quit = true; });
+}
+
+void Scenario::AddCommand(const std::string& name, int minArgs, int maxArgs, std::string usage,
+                          Handler handler) {
+  commands_[name] = Command{minArgs, maxArgs, std::move(usage), std::move(handler)};
+}
+
+std::vector<std::string> Scenario::Split(const std::string& line, std::string& error) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+      ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    std::string token;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          token += line[i + 1];
+          i += 2;
+          continue;
+        }
+        if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        }
+        token += line[i++];
+      }
+      if (!closed) {
+        error = "unclosed quote";
+        return {};
+      }
+    } else {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+        token += line[i++];
+    }
+    out.push_back(token);
+  }
+  return out;
+}
+
+std::string Scenario::Load(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) return "cannot read the script '" + path + "'";
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return Parse(ss.str(), path);
+}
+
+std::string Scenario::Parse(const std::string& text, const std::string& name) {
+  name_ = name;
+  lines_.clear();
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    std::string error;
+    std::vector<std::string> tokens = Split(raw, error);
+    const std::string where = name + ":" + std::to_string(number) + ": ";
+    if (!error.empty()) return where + error;
+    if (tokens.empty()) continue;
+    auto it = commands_.find(tokens[0]);
+    if (it == commands_.end()) return where + "unknown command '" + tokens[0] + "'";
+    const int n = static_cast<int>(tokens.size()) - 1;
+    if (n < it->second.minArgs || n > it->second.maxArgs) {
+      return where + "wrong arguments; usage: " + it->second.usage;
+    }
+    lines_.push_back({number, tokens[0], Args(tokens.begin() + 1, tokens.end())});
+  }
+  return "";
+}
+
+std::string Scenario::Run(ScenarioContext& ctx) const {
+  ctx.script = name_;
+  for (const Line& l : lines_) {
+    ctx.line = l.number;
+    try {
+      commands_.at(l.name).handler(ctx, l.args);
+    } catch (const std::exception& e) {
+      return name_ + ":" + std::to_string(l.number) + ": " + e.what();
+    }
+    if (ctx.quit || ctx.world.quitRequested()) break;
+  }
+  return "";
+}
+
+}  // namespace eng

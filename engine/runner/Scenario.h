@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class World;
+
+// A failed check or a command that cannot run; the runner exits non-zero with it.
+class ScenarioError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ScenarioContext {
+  World& world;
+  std::function<void(long frames)> advanceFrames;
+  float dt;
+  std::string script;
+  int line = 0;
+  bool quit = false;
+};
+
+// A scenario script: one command a line, '#' starts a comment, arguments split at spaces
+// with "double quotes" around one that holds spaces. The format is in docs/scenarios.md.
+class Scenario {
+ public:
+  using Args = std::vector<std::string>;
+  using Handler = std::function<void(ScenarioContext&, const Args&)>;
+
+  Scenario();
+  // `minArgs`..`maxArgs` arguments are accepted; the line is rejected at load otherwise.
+  void AddCommand(const std::string& name, int minArgs, int maxArgs, std::string usage,
+                  Handler handler);
+
+  // Parses the file; returns an error naming the file and line, or "" when it is fine.
+  std::string Load(const std::string& path);
+  std::string Parse(const std::string& text, const std::string& name);
+  // Runs every command; returns "" or the failure naming the script line.
+  std::string Run(ScenarioContext& ctx) const;
+
+  static std::vector<std::string> Split(const std::string& line, std::string& error);
+
+ private:
+  struct Command {
+    int minArgs;
+    int maxArgs;
+    std::string usage;
+    Handler handler;
+  };
+  struct Line {
+    int number;
+    std::string name;
+    Args args;
+  };
+  std::map<std::string, Command> commands_;
+  std::vector<Line> lines_;
+  std::string name_;
+};
+
+}  // namespace eng

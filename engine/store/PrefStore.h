@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+// The persistent key-value store: int, float and string values by key. A value stored
+// under another type reads as the caller's default. Every write is durable at once.
+class PrefStore {
+ public:
+  using Value = std::variant<int, float, std::string>;
+  struct Entry {
+    std::string key;
+    Value value;
+  };
+
+  virtual ~PrefStore() = default;
+
+  virtual std::optional<Value> Read(const std::string& key) const = 0;
+  virtual void Write(const std::string& key, const Value& value) = 0;
+  virtual void DeleteKey(const std::string& key) = 0;
+  virtual void DeleteAll() = 0;
+  // Every entry, sorted by key.
+  virtual std::vector<Entry> Entries() const = 0;
+  // Runs `writes` as one atomic group: either all of its writes land or none do.
+  virtual void Transaction(const std::function<void()>& writes) = 0;
+
+  int GetInt(const std::string& key, int def = 0) const;
+  float GetFloat(const std::string& key, float def = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& def = "") const;
+  void SetInt(const std::string& key, int v) { Write(key, v); }
+  void SetFloat(const std::string& key, float v) { Write(key, v); }
+  void SetString(const std::string& key, const std::string& v) { Write(key, v); }
+  bool HasKey(const std::string& key) const { return Read(key).has_value(); }
+};
+
+}  // namespace eng

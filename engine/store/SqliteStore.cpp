@@ -1,0 +1,526 @@
+#include "engine/store/SqliteStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stored in PRAGMA user_version; a file with another version is not ours to read.
+constexpr int kSchemaVersion = 1;
+// The prefs.type column.
+constexpr int kInt = 0;
+constexpr int kFloat = 1;
+constexpr int kString = 2;
+constexpr int kBusyTimeoutMs = 1000;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// The file's content cannot be used as a store, so Open moves it aside.
+class Unreadable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Resets a cached statement when the call is done with it: a statement left stepping holds a
+// read lock, and bound text would point at the caller's strings.
+class Use {
+ public:
+  explicit Use(const StmtPtr& s) : s_(s.get()) {}
+  ~Use() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  Use(const Use&) = delete;
+  Use& operator=(const Use&) = delete;
+  sqlite3_stmt* get() const { return s_; }
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+// Keys come from outside; control characters in them must not break a log line in two.
+std::string Quoted(std::string_view s) {
+  std::string out = "'";
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "'";
+}
+
+std::string CannotOpen(const std::string& path) {
+  return "Cannot open the save store at '" + path + "': ";
+}
+
+std::string ErrnoText() {
+  return std::error_code(errno, std::generic_category()).message();
+}
+
+// Catches the common setup faults before SQLite does, with messages a player can act on.
+void CheckLocation(const std::string& path) {
+  if (path.empty()) throw StoreError("Cannot open the save store: no path given");
+  fs::path file(path);
+  fs::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  fs::file_status dirStatus = fs::status(dir, ec);
+  if (dirStatus.type() == fs::file_type::not_found) {
+    throw StoreError(CannotOpen(path) + "the directory '" + dir.string() + "' does not exist");
+  }
+  if (ec) {
+    throw StoreError(CannotOpen(path) + "the directory '" + dir.string() + "' cannot be reached (" +
+                     ec.message() + ")");
+  }
+  if (!fs::is_directory(dirStatus)) {
+    throw StoreError(CannotOpen(path) + "'" + dir.string() + "' is not a directory");
+  }
+  // WAL mode creates -wal and -shm files beside the store, so the directory must be writable
+  // even when the file already exists.
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    throw StoreError(CannotOpen(path) + "the directory '" + dir.string() + "' is not writable (" +
+                     ErrnoText() + ")");
+  }
+  fs::file_status fileStatus = fs::status(file, ec);
+  if (fs::is_directory(fileStatus)) throw StoreError(CannotOpen(path) + "it is a directory");
+  if (fs::exists(fileStatus) && access(file.c_str(), R_OK | W_OK) != 0) {
+    throw StoreError(CannotOpen(path) + "the file cannot be read and written (" + ErrnoText() +
+                     ")");
+  }
+}
+
+// Turns a failure while opening into Unreadable when the content is at fault, else StoreError.
+[[noreturn]] void OpenFailed(sqlite3* db, int rc, const std::string& path,
+                             const std::string& step) {
+  std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      throw Unreadable(msg);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      // A save that another process holds is fine; moving it aside would lose it.
+      throw StoreError(CannotOpen(path) + "it is in use by another process (" + msg + ")");
+    default:
+      throw StoreError(CannotOpen(path) + step + " failed (" + msg + ")");
+  }
+}
+
+StmtPtr Prepare(sqlite3* db, const char* sql, const std::string& path) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  StmtPtr s(raw);
+  if (rc != SQLITE_OK) OpenFailed(db, rc, path, std::string("preparing \"") + sql + "\"");
+  return s;
+}
+
+// Runs fixed SQL while opening; returns every row, each column as text.
+std::vector<std::vector<std::string>> Query(sqlite3* db, const char* sql, const std::string& path) {
+  StmtPtr s = Prepare(db, sql, path);
+  std::vector<std::vector<std::string>> rows;
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    auto& row = rows.emplace_back();
+    for (int i = 0; i < sqlite3_column_count(s.get()); ++i) {
+      const auto* text = sqlite3_column_text(s.get(), i);
+      row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+  }
+  if (rc != SQLITE_DONE) OpenFailed(db, rc, path, std::string("running \"") + sql + "\"");
+  return rows;
+}
+
+std::string QueryOne(sqlite3* db, const char* sql, const std::string& path) {
+  auto rows = Query(db, sql, path);
+  return rows.empty() || rows[0].empty() ? "" : rows[0][0];
+}
+
+bool IsEmptyDatabase(sqlite3* db, const std::string& path) {
+  return QueryOne(db, "PRAGMA user_version", path) == "0" &&
+         QueryOne(db, "SELECT count(*) FROM sqlite_master", path) == "0";
+}
+
+bool HasOurSchema(sqlite3* db, const std::string& path) {
+  if (QueryOne(db, "PRAGMA user_version", path) != std::to_string(kSchemaVersion)) return false;
+  // table_info rows: cid, name, type, notnull, dflt_value, pk.
+  std::vector<std::vector<std::string>> want = {
+      {"key", "TEXT", "1", "1"}, {"type", "INTEGER", "1", "0"}, {"value", "", "0", "0"}};
+  std::vector<std::vector<std::string>> got;
+  for (const auto& row : Query(db, "PRAGMA table_info(prefs)", path)) {
+    got.push_back({row[1], row[2], row[3], row[5]});
+  }
+  return got == want;
+}
+
+// Two processes may create the store at once; the check inside the write lock settles it.
+void CreateSchemaIfEmpty(sqlite3* db, const std::string& path) {
+  if (!IsEmptyDatabase(db, path)) return;
+  Query(db, "BEGIN IMMEDIATE", path);
+  if (IsEmptyDatabase(db, path)) {
+    Query(db,
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+          "WITHOUT ROWID",
+          path);
+    static_assert(kSchemaVersion == 1, "update the user_version below");
+    Query(db, "PRAGMA user_version = 1", path);
+  }
+  Query(db, "COMMIT", path);
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+// Renames the store and its -wal, -shm and -journal files to `<path>.corrupt-<stamp>[-N]`. The
+// -wal must go with it: left behind, SQLite would replay its pages onto the new store.
+std::string MoveAside(const std::string& path) {
+  const std::string base = path + ".corrupt-" + Timestamp();
+  std::string target = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+    target = base + "-" + std::to_string(n);
+  }
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string from = path + suffix;
+    if (*suffix && !fs::exists(from, ec)) continue;
+    fs::rename(from, target + suffix, ec);
+    if (ec) {
+      throw StoreError(CannotOpen(path) + "the save is unreadable and '" + from +
+                       "' could not be moved aside (" + ec.message() + ")");
+    }
+  }
+  return target;
+}
+
+std::optional<PrefStore::Value> Decode(sqlite3_stmt* s, int typeCol, int valueCol) {
+  const int stored = sqlite3_column_type(s, valueCol);
+  switch (sqlite3_column_int64(s, typeCol)) {
+    case kInt: {
+      if (stored != SQLITE_INTEGER) return std::nullopt;
+      sqlite3_int64 v = sqlite3_column_int64(s, valueCol);
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+      }
+      return static_cast<int>(v);
+    }
+    case kFloat: {
+      // SQLite stores NaN as NULL.
+      if (stored == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+      if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) return std::nullopt;
+      double d = sqlite3_column_double(s, valueCol);
+      // Casting a double beyond float's range is undefined; only an edited file has one.
+      if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return std::nullopt;
+      return static_cast<float>(d);
+    }
+    case kString: {
+      if (stored != SQLITE_TEXT) return std::nullopt;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
+      return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, valueCol)));
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+int BindKey(sqlite3_stmt* s, const std::string& key) {
+  return sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+int BindValue(sqlite3_stmt* s, const PrefStore::Value& value) {
+  if (const int* i = std::get_if<int>(&value)) {
+    int rc = sqlite3_bind_int(s, 2, kInt);
+    return rc != SQLITE_OK ? rc : sqlite3_bind_int64(s, 3, *i);
+  }
+  if (const float* f = std::get_if<float>(&value)) {
+    int rc = sqlite3_bind_int(s, 2, kFloat);
+    if (rc != SQLITE_OK) return rc;
+    // A float widens to a double exactly, so REAL gives back the same 32 bits.
+    return std::isnan(*f) ? sqlite3_bind_null(s, 3) : sqlite3_bind_double(s, 3, *f);
+  }
+  const std::string& str = std::get<std::string>(value);
+  int rc = sqlite3_bind_int(s, 2, kString);
+  return rc != SQLITE_OK
+             ? rc
+             : sqlite3_bind_text64(s, 3, str.data(), str.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Steps a statement that returns no rows; gives SQLite's message if it failed.
+std::optional<std::string> Step(sqlite3* db, sqlite3_stmt* s) {
+  if (sqlite3_step(s) == SQLITE_DONE) return std::nullopt;
+  return std::string(sqlite3_errmsg(db));
+}
+
+}  // namespace
+
+struct SqliteStore::Connection {
+  // Declared first so that it is closed after the statements are finalized.
+  DbPtr db;
+  StmtPtr read, write, erase, eraseAll, entries;
+  StmtPtr begin, commit, rollback, savepoint, release, rollbackTo;
+};
+
+std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string& path) {
+  // This SQLite reads names starting with "file:" as URIs; a path is never meant as one.
+  const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(
+      name.c_str(), &raw,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+      nullptr);
+  auto conn = std::make_unique<Connection>();
+  conn->db.reset(raw);
+  sqlite3* db = raw;
+  if (rc != SQLITE_OK) OpenFailed(db, rc, path, "opening the file");
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    throw StoreError(CannotOpen(path) + "the file is read-only");
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  // A file that gets moved aside must be kept as it was, so the checks come before anything
+  // that writes (switching to WAL rewrites the header), and closing must not checkpoint its
+  // -wal into it or drop the -wal.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  std::string check = QueryOne(db, "PRAGMA quick_check", path);
+  if (check != "ok") throw Unreadable("it failed the integrity check: " + check);
+  const bool fresh = IsEmptyDatabase(db, path);
+  if (!fresh && !HasOurSchema(db, path)) throw Unreadable("it has an unexpected schema");
+
+  std::string mode = QueryOne(db, "PRAGMA journal_mode = WAL", path);
+  if (mode != "wal") {
+    throw StoreError(CannotOpen(path) + "cannot use WAL journal mode (got '" + mode + "')");
+  }
+  Query(db, "PRAGMA synchronous = FULL", path);
+  if (fresh) {
+    CreateSchemaIfEmpty(db, path);
+    if (!HasOurSchema(db, path)) throw Unreadable("it has an unexpected schema");
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  conn->read = Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", path);
+  conn->write =
+      Prepare(db,
+              "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+              path);
+  conn->erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1", path);
+  conn->eraseAll = Prepare(db, "DELETE FROM prefs", path);
+  conn->entries = Prepare(db, "SELECT key, type, value FROM prefs ORDER BY key", path);
+  conn->begin = Prepare(db, "BEGIN IMMEDIATE", path);
+  conn->commit = Prepare(db, "COMMIT", path);
+  conn->rollback = Prepare(db, "ROLLBACK", path);
+  conn->savepoint = Prepare(db, "SAVEPOINT nested", path);
+  conn->release = Prepare(db, "RELEASE nested", path);
+  conn->rollbackTo = Prepare(db, "ROLLBACK TO nested", path);
+  return conn;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
+  CheckLocation(path);
+  try {
+    return std::unique_ptr<SqliteStore>(new SqliteStore(path, Connect(path)));
+  } catch (const Unreadable& e) {
+    // Connect has closed the file by now, so it can be renamed.
+    std::string moved = MoveAside(path);
+    Log::Write("Save store: the save at '" + path + "' was unreadable (" + e.what() +
+               "); moved it to '" + moved + "'; the game starts with an empty store");
+  }
+  try {
+    return std::unique_ptr<SqliteStore>(new SqliteStore(path, Connect(path)));
+  } catch (const Unreadable& e) {
+    throw StoreError(CannotOpen(path) + "a new store is unreadable too (" + e.what() + ")");
+  }
+}
+
+SqliteStore::SqliteStore(std::string path, std::unique_ptr<Connection> conn)
+    : path_(std::move(path)), conn_(std::move(conn)) {}
+
+SqliteStore::~SqliteStore() = default;
+
+std::optional<PrefStore::Value> SqliteStore::Read(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  Use use(conn_->read);
+  sqlite3_stmt* s = use.get();
+  int rc = BindKey(s, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) return Decode(s, 0, 1);
+  if (rc != SQLITE_DONE) {
+    Log::Write("Save store: could not read " + Quoted(key) + " in '" + path_ +
+               "': " + sqlite3_errmsg(conn_->db.get()));
+  }
+  return std::nullopt;
+}
+
+bool SqliteStore::CanWrite() {
+  if (doomed_) return false;
+  // SQLite rolls a transaction back by itself on some errors (a full disk, say); the writes
+  // after that would land one by one.
+  if (depth_ > 0 && sqlite3_get_autocommit(conn_->db.get())) {
+    doomed_ = true;
+    Log::Write("Save store: a transaction in '" + path_ +
+               "' was rolled back after an error; its remaining writes are dropped");
+    return false;
+  }
+  return true;
+}
+
+void SqliteStore::Write(const std::string& key, const Value& value) {
+  std::lock_guard lock(mutex_);
+  if (!CanWrite()) return;
+  Use use(conn_->write);
+  int rc = BindKey(use.get(), key);
+  if (rc == SQLITE_OK) rc = BindValue(use.get(), value);
+  if (rc != SQLITE_OK) return Failed("write " + Quoted(key), sqlite3_errstr(rc));
+  if (auto err = Step(conn_->db.get(), use.get())) Failed("write " + Quoted(key), *err);
+}
+
+void SqliteStore::DeleteKey(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (!CanWrite()) return;
+  Use use(conn_->erase);
+  int rc = BindKey(use.get(), key);
+  if (rc != SQLITE_OK) return Failed("delete " + Quoted(key), sqlite3_errstr(rc));
+  if (auto err = Step(conn_->db.get(), use.get())) Failed("delete " + Quoted(key), *err);
+}
+
+void SqliteStore::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  if (!CanWrite()) return;
+  Use use(conn_->eraseAll);
+  if (auto err = Step(conn_->db.get(), use.get())) Failed("delete all keys", *err);
+}
+
+std::vector<PrefStore::Entry> SqliteStore::Entries() const {
+  std::lock_guard lock(mutex_);
+  Use use(conn_->entries);
+  sqlite3_stmt* s = use.get();
+  std::vector<Entry> entries;
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    auto value = Decode(s, 1, 2);
+    if (!value) continue;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    entries.push_back(
+        {std::string(key, static_cast<size_t>(sqlite3_column_bytes(s, 0))), std::move(*value)});
+  }
+  if (rc != SQLITE_DONE) {
+    Log::Write("Save store: could not list the keys in '" + path_ +
+               "': " + sqlite3_errmsg(conn_->db.get()));
+    return {};
+  }
+  return entries;
+}
+
+void SqliteStore::Transaction(const std::function<void()>& writes) {
+  std::lock_guard lock(mutex_);
+  if (depth_ > 0) return Nested(writes);
+  {
+    Use use(conn_->begin);
+    if (auto err = Step(conn_->db.get(), use.get())) {
+      doomed_ = true;
+      Log::Write("Save store: could not start a transaction in '" + path_ + "': " + *err +
+                 "; its writes are dropped");
+    }
+  }
+  depth_ = 1;
+  try {
+    writes();
+  } catch (...) {
+    depth_ = 0;
+    doomed_ = false;
+    RollbackIfOpen();
+    throw;
+  }
+  depth_ = 0;
+  if (doomed_) {
+    doomed_ = false;
+    RollbackIfOpen();
+    return;
+  }
+  Use use(conn_->commit);
+  if (auto err = Step(conn_->db.get(), use.get())) {
+    Log::Write("Save store: could not commit a transaction in '" + path_ + "': " + *err +
+               "; it is rolled back");
+    RollbackIfOpen();
+  }
+}
+
+// A savepoint makes the nested group atomic on its own while it still commits with the outer
+// transaction.
+void SqliteStore::Nested(const std::function<void()>& writes) {
+  if (!doomed_) {
+    Use use(conn_->savepoint);
+    if (auto err = Step(conn_->db.get(), use.get())) Failed("start a nested transaction", *err);
+  }
+  const bool saved = !doomed_;
+  ++depth_;
+  try {
+    writes();
+  } catch (...) {
+    --depth_;
+    if (saved && !doomed_) {
+      Use undo(conn_->rollbackTo);
+      if (auto err = Step(conn_->db.get(), undo.get())) Failed("undo a nested transaction", *err);
+    }
+    if (saved && !doomed_) {
+      Use release(conn_->release);
+      if (auto err = Step(conn_->db.get(), release.get())) {
+        Failed("end a nested transaction", *err);
+      }
+    }
+    throw;
+  }
+  --depth_;
+  if (saved && !doomed_) {
+    Use release(conn_->release);
+    if (auto err = Step(conn_->db.get(), release.get())) Failed("end a nested transaction", *err);
+  }
+}
+
+void SqliteStore::Failed(const std::string& what, const std::string& error) {
+  std::string line = "Save store: could not " + what + " in '" + path_ + "': " + error;
+  if (depth_ > 0) {
+    doomed_ = true;
+    line += "; the whole transaction is rolled back";
+  }
+  Log::Write(line);
+}
+
+void SqliteStore::RollbackIfOpen() {
+  if (sqlite3_get_autocommit(conn_->db.get())) return;
+  Use use(conn_->rollback);
+  if (auto err = Step(conn_->db.get(), use.get())) {
+    Log::Write("Save store: could not roll back a transaction in '" + path_ + "': " + *err);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <regex>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ctest runs each test in its own process, many at once, so names carry the pid.
+class TempDir {
+ public:
+  TempDir() {
+    static int counter = 0;
+    path_ = fs::temp_directory_path() /
+            ("tapdrive-store-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+             std::to_string(std::random_device{}()));
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const fs::path& path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes, std::streamoff at = 0) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) out.open(path, std::ios::binary | std::ios::out);
+  out.seekp(at);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A second connection to the file, as another process would have.
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    sqlite3_busy_timeout(db_, 5000);
+  }
+  ~RawDb() { sqlite3_close(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  void Exec(const char* sql) {
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+  }
+  std::string One(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql, -1, &s, nullptr), SQLITE_OK);
+    std::string out = "<no row>";
+    if (sqlite3_step(s) == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(s, 0);
+      out = text ? reinterpret_cast<const char*>(text) : "<null>";
+    }
+    sqlite3_finalize(s);
+    return out;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+struct MemoryFactory {
+  static constexpr const char* kName = "Memory";
+  std::unique_ptr<PrefStore> Open() { return std::make_unique<MemoryStore>(); }
+  void Reopen(std::unique_ptr<PrefStore>&) {}
+};
+
+struct SqliteFactory {
+  static constexpr const char* kName = "Sqlite";
+  TempDir dir;
+  std::unique_ptr<PrefStore> Open() { return SqliteStore::Open(dir.File("save.db")); }
+  // The old connection must be closed before the new one reads the file.
+  void Reopen(std::unique_ptr<PrefStore>& store) {
+    store.reset();
+    store = Open();
+  }
+};
+
+template <class Factory>
+class StoreTest : public testing::Test {
+ protected:
+  // Closes and opens the store again; the old pointer is gone.
+  PrefStore* Reopen() {
+    factory_.Reopen(store_);
+    return store_.get();
+  }
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& e : store_->Entries())
+      keys.push_back(e.key);
+    return keys;
+  }
+
+  Factory factory_;
+  std::unique_ptr<PrefStore> store_ = factory_.Open();
+};
+
+struct FactoryName {
+  template <class T>
+  static std::string GetName(int) {
+    return T::kName;
+  }
+};
+using Factories = testing::Types<MemoryFactory, SqliteFactory>;
+TYPED_TEST_SUITE(StoreTest, Factories, FactoryName);
+
+TYPED_TEST(StoreTest, ValuesOfEachTypeRoundTrip) {
+  PrefStore* s = this->store_.get();
+  s->SetInt("int.max", std::numeric_limits<int>::max());
+  s->SetInt("int.min", std::numeric_limits<int>::min());
+  s->SetString("str.empty", "");
+  s->SetString("str.utf8", "Fahrt \xc3\xbc\xe2\x86\x92 \xf0\x9f\x9a\x97");
+  s->SetString("str.nul", std::string("a\0b", 3));
+  // Keys are outside input: one shaped like SQL must stay a plain key.
+  s->SetString("x'); DROP TABLE prefs; --", "still here");
+  s->SetInt("retyped", 5);
+  s->SetString("retyped", "now text");
+  s->SetFloat("float", 3.5f);
+
+  s = this->Reopen();
+
+  EXPECT_EQ(s->GetInt("int.max"), std::numeric_limits<int>::max());
+  EXPECT_EQ(s->GetInt("int.min"), std::numeric_limits<int>::min());
+  EXPECT_EQ(s->GetString("str.empty", "default"), "");
+  EXPECT_EQ(s->GetString("str.utf8"), "Fahrt \xc3\xbc\xe2\x86\x92 \xf0\x9f\x9a\x97");
+  EXPECT_EQ(s->GetString("str.nul"), std::string("a\0b", 3));
+  EXPECT_EQ(s->GetString("x'); DROP TABLE prefs; --"), "still here");
+  EXPECT_EQ(s->GetString("retyped"), "now text");
+  EXPECT_EQ(s->GetInt("retyped", -1), -1);
+  EXPECT_EQ(s->GetFloat("float"), 3.5f);
+  EXPECT_EQ(s->Entries().size(), 8u);
+}
+
+TYPED_TEST(StoreTest, FloatsReadBackWithTheSameBits) {
+  const float values[] = {12.7f,
+                          0.1f,
+                          -0.0f,
+                          1e-30f,
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::lowest(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+  PrefStore* s = this->store_.get();
+  for (size_t i = 0; i < std::size(values); ++i) {
+    s->SetFloat("f" + std::to_string(i), values[i]);
+  }
+  s->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+
+  s = this->Reopen();
+
+  for (size_t i = 0; i < std::size(values); ++i) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(s->GetFloat("f" + std::to_string(i), 99.0f)),
+              std::bit_cast<uint32_t>(values[i]))
+        << "value " << values[i];
+  }
+  EXPECT_TRUE(std::isnan(s->GetFloat("nan")));
+}
+
+TYPED_TEST(StoreTest, ValueUnderAnotherTypeReadsTheDefault) {
+  PrefStore* s = this->store_.get();
+  s->SetInt("i", 7);
+  s->SetFloat("f", 1.5f);
+  s->SetString("s", "text");
+
+  for (const char* key : {"f", "s", "missing"}) {
+    EXPECT_EQ(s->GetInt(key, -3), -3) << key;
+  }
+  for (const char* key : {"i", "s", "missing"})
+    EXPECT_EQ(s->GetFloat(key, -3.0f), -3.0f) << key;
+  for (const char* key : {"i", "f", "missing"}) {
+    EXPECT_EQ(s->GetString(key, "def"), "def") << key;
+  }
+  // The stored values are untouched by the mismatched reads.
+  EXPECT_EQ(s->GetInt("i"), 7);
+  EXPECT_EQ(s->GetFloat("f"), 1.5f);
+  EXPECT_EQ(s->GetString("s"), "text");
+}
+
+TYPED_TEST(StoreTest, HasKeyDeleteKeyDeleteAllAndSortedEntries) {
+  PrefStore* s = this->store_.get();
+  s->SetString("b", "2");
+  s->SetInt("c", 3);
+  s->SetFloat("a", 1.0f);
+  EXPECT_EQ(this->Keys(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(s->HasKey("b"));
+  EXPECT_FALSE(s->HasKey("B"));
+
+  s->DeleteKey("b");
+  s->DeleteKey("never there");
+  EXPECT_FALSE(s->HasKey("b"));
+  EXPECT_EQ(this->Keys(), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(s->Entries()[1].value, PrefStore::Value(3));
+
+  s->DeleteAll();
+  s = this->Reopen();
+  EXPECT_TRUE(s->Entries().empty());
+  EXPECT_FALSE(s->HasKey("a"));
+}
+
+TYPED_TEST(StoreTest, ThrowingTransactionLeavesNothingWritten) {
+  PrefStore* s = this->store_.get();
+  s->SetInt("kept", 1);
+  s->SetInt("changed", 1);
+  s->SetInt("deleted", 1);
+  const auto before = s->Entries();
+  auto same = [&] {
+    auto now = s->Entries();
+    ASSERT_EQ(now.size(), before.size());
+    for (size_t i = 0; i < now.size(); ++i) {
+      EXPECT_EQ(now[i].key, before[i].key);
+      EXPECT_EQ(now[i].value, before[i].value) << now[i].key;
+    }
+  };
+
+  EXPECT_THROW(s->Transaction([&] {
+    s->SetInt("changed", 2);
+    s->DeleteKey("deleted");
+    s->SetString("new", "x");
+    EXPECT_EQ(s->GetInt("changed"), 2);  // the transaction sees its own writes
+    throw std::runtime_error("boom");
+  }),
+               std::runtime_error);
+  same();
+  EXPECT_THROW(s->Transaction([&] {
+    s->DeleteAll();
+    throw 42;
+  }),
+               int);
+  same();
+
+  s = this->Reopen();
+  same();
+}
+
+TYPED_TEST(StoreTest, NestedTransactionsJoinTheOuterOne) {
+  PrefStore* s = this->store_.get();
+  s->Transaction([&] {
+    s->SetInt("outer", 1);
+    s->Transaction([&] { s->SetInt("inner.ok", 2); });
+    try {
+      s->Transaction([&] {
+        s->SetInt("inner.thrown", 3);
+        s->DeleteKey("outer");
+        throw std::runtime_error("inner");
+      });
+    } catch (const std::runtime_error&) {
+    }
+    s->SetInt("after", 4);
+  });
+  s = this->Reopen();
+  EXPECT_EQ(this->Keys(), (std::vector<std::string>{"after", "inner.ok", "outer"}));
+
+  // A throw in the outer one undoes its nested groups too.
+  EXPECT_THROW(s->Transaction([&] {
+    s->Transaction([&] { s->SetInt("gone", 5); });
+    throw std::runtime_error("outer");
+  }),
+               std::runtime_error);
+  EXPECT_FALSE(s->HasKey("gone"));
+}
+
+class SqliteStoreTest : public testing::Test {
+ protected:
+  TempDir dir_;
+  std::string path_ = dir_.File("save.db");
+};
+
+TEST_F(SqliteStoreTest, EveryWriteIsCommittedWhenTheCallReturns) {
+  auto store = SqliteStore::Open(path_);
+  RawDb other(path_);
+  EXPECT_EQ(other.One("PRAGMA journal_mode"), "wal");
+
+  store->SetInt("score", 10);
+  EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'score'"), "10");
+  store->Transaction([&] {
+    store->SetInt("score", 20);
+    store->SetInt("coins", 5);
+    EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'score'"), "10");
+  });
+  EXPECT_EQ(other.One("SELECT group_concat(value) FROM (SELECT value FROM prefs ORDER BY key)"),
+            "5,20");
+}
+
+struct CorruptCase {
+  const char* name;
+  void (*make)(const std::string& path);
+};
+
+const CorruptCase kCorruptCases[] = {
+    {"GarbageBytes",
+     [](const std::string& path) {
+       WriteBytes(path, std::string(8192, '\x5a'));
+       WriteBytes(path + "-wal", "not a wal either");
+     }},
+    {"DamagedPage",
+     [](const std::string& path) {
+       {
+         auto store = SqliteStore::Open(path);
+         for (int i = 0; i < 200; ++i)
+           store->SetInt("key" + std::to_string(i), i);
+       }
+       WriteBytes(path, std::string(4096, '\xff'), 4096);  // page 2 of 4096-byte pages
+     }},
+    {"ForeignSchema",
+     [](const std::string& path) {
+       RawDb db(path);
+       db.Exec("CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES('a', 1);");
+     }},
+};
+
+class CorruptFileTest : public SqliteStoreTest, public testing::WithParamInterface<CorruptCase> {
+ protected:
+  std::vector<fs::path> MovedAside() const {
+    std::vector<fs::path> found;
+    const std::regex name(R"(save\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    for (const auto& e : fs::directory_iterator(dir_.path())) {
+      if (std::regex_match(e.path().filename().string(), name)) found.push_back(e.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+};
+
+TEST_P(CorruptFileTest, IsMovedAsideKeptAndLoggedAndTheStoreStartsEmpty) {
+  GetParam().make(path_);
+  const std::string bytes = ReadBytes(path_);
+  const bool hadWal = fs::exists(path_ + "-wal");
+  const std::string walBytes = hadWal ? ReadBytes(path_ + "-wal") : "";
+
+  LogCapture cap;
+  std::unique_ptr<SqliteStore> store;
+  ASSERT_NO_THROW(store = SqliteStore::Open(path_));
+
+  auto moved = MovedAside();
+  ASSERT_EQ(moved.size(), 1u);
+  // EXPECT_TRUE: a failure would print pages of bytes.
+  EXPECT_TRUE(ReadBytes(moved[0].string()) == bytes);
+  if (hadWal) {
+    EXPECT_TRUE(ReadBytes(moved[0].string() + "-wal") == walBytes);
+  }
+  ASSERT_EQ(cap.Lines().size(), 1u);
+  const std::string line = cap.Lines()[0];
+  EXPECT_NE(line.find("unreadable"), std::string::npos) << line;
+  EXPECT_NE(line.find(moved[0].string()), std::string::npos) << line;
+  EXPECT_NE(line.find("empty store"), std::string::npos) << line;
+
+  EXPECT_TRUE(store->Entries().empty());
+  store->SetInt("fresh", 1);
+  store.reset();
+  store = SqliteStore::Open(path_);
+  EXPECT_EQ(store->GetInt("fresh"), 1);
+  EXPECT_EQ(cap.Lines().size(), 1u);
+  EXPECT_EQ(MovedAside().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CorruptFileTest, testing::ValuesIn(kCorruptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, SecondCorruptSaveInTheSameSecondKeepsTheFirst) {
+  WriteBytes(path_, std::string(8192, 'a'));
+  SqliteStore::Open(path_).reset();
+  WriteBytes(path_, std::string(8192, 'b'));
+  SqliteStore::Open(path_).reset();
+
+  std::vector<std::string> kept;
+  for (const auto& e : fs::directory_iterator(dir_.path())) {
+    if (e.path().filename().string().find(".corrupt-") != std::string::npos) {
+      kept.push_back(ReadBytes(e.path().string()).substr(0, 1));
+    }
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(SqliteStoreTest, OpenThrowsAClearStoreErrorWhenTheFileCannotBeMade) {
+  WriteBytes(dir_.File("plain"), "x");
+  fs::create_directory(dir_.File("dir.db"));
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {dir_.File("missing/save.db"), "directory '" + dir_.File("missing") + "' does not exist"},
+      {dir_.File("plain/save.db"), "'" + dir_.File("plain") + "' is not a directory"},
+      {dir_.File("dir.db"), "it is a directory"},
+  };
+  for (const auto& c : cases) {
+    try {
+      SqliteStore::Open(c.path);
+      ADD_FAILURE() << "no StoreError for " << c.path;
+    } catch (const StoreError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(SqliteStoreTest, OpenThrowsStoreErrorForAReadOnlyDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes to read-only directories";
+  fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  try {
+    SqliteStore::Open(path_);
+    ADD_FAILURE() << "no StoreError";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("is not writable"), std::string::npos) << e.what();
+  }
+}
+
+// A trigger stands in for a full disk: it fails the write the way SQLite does then, rolling
+// back the whole transaction.
+TEST_F(SqliteStoreTest, FailedWriteIsLoggedOnceAndRollsBackItsTransaction) {
+  auto store = SqliteStore::Open(path_);
+  store->SetInt("old", 1);
+  RawDb(path_).Exec(
+      "CREATE TRIGGER fail BEFORE INSERT ON prefs WHEN NEW.key GLOB 'bad*' "
+      "BEGIN SELECT RAISE(ROLLBACK, 'disk is full'); END");
+  LogCapture cap;
+
+  ASSERT_NO_THROW(store->SetInt("bad.single", 1));
+  EXPECT_FALSE(store->HasKey("bad.single"));
+  EXPECT_EQ(cap.Count("disk is full"), 1u);
+  EXPECT_EQ(cap.Count("'bad.single'"), 1u);
+
+  ASSERT_NO_THROW(store->Transaction([&] {
+    store->SetInt("good", 1);
+    store->SetInt("old", 2);
+    store->SetInt("bad.in.transaction", 1);
+    store->SetInt("after", 1);
+  }));
+  EXPECT_EQ(cap.Lines().size(), 2u);
+  std::vector<std::string> keys;
+  for (const auto& e : store->Entries()) {
+    keys.push_back(e.key);
+  }
+  EXPECT_EQ(keys, std::vector<std::string>{"old"});
+  EXPECT_EQ(store->GetInt("old"), 1);
+
+  store->SetInt("good", 3);
+  EXPECT_EQ(store->GetInt("good"), 3);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/store/MemoryStore.h"
+
+namespace {
+
+using eng::Component;
+using eng::Ptr;
+using eng::SceneObject;
+using eng::Wait;
+using eng::World;
+
+std::vector<std::string>* gTrace = nullptr;
+
+void Trace(const std::string& s) {
+  if (gTrace) gTrace->push_back(s);
+}
+
+class Recorder : public eng::ComponentOf<Recorder> {
+ public:
+  std::string label;
+  int ticks = 0;
+  explicit Recorder(std::string l = "") : label(std::move(l)) {}
+  void OnCreate() override { Trace(label + ".create"); }
+  void OnEnable() override { Trace(label + ".enable"); }
+  void OnDisable() override { Trace(label + ".disable"); }
+  void OnFirstFrame() override { Trace(label + ".first"); }
+  void Tick() override {
+    ++ticks;
+    Trace(label + ".tick");
+  }
+  void OnDestroyed() override { Trace(label + ".destroyed"); }
+  void Reflect(eng::FieldVisitor& v) override { v("label", label)("ticks", ticks); }
+};
+
+// Spawns a Recorder in its first frame hook, to check the creating call finishes first.
+class Spawner : public eng::ComponentOf<Spawner> {
+ public:
+  void OnFirstFrame() override {
+    SceneObject& o = world().CreateObject("spawned");
+    o.AddComponent<Recorder>("child");
+    Trace("spawner.first.end");
+  }
+};
+
+class Linked : public eng::ComponentOf<Linked> {
+ public:
+  Ptr<SceneObject> part;
+  Ptr<Recorder> recorder;
+  Ptr<SceneObject> outside;
+  eng::List<Ptr<SceneObject>> parts;
+  void Reflect(eng::FieldVisitor& v) override {
+    v("part", part)("recorder", recorder)("outside", outside)("parts", parts);
+  }
+};
+
+class Faulty : public eng::ComponentOf<Faulty> {
+ public:
+  eng::List<int> values{1, 2};
+  Ptr<Recorder> missing;
+  int reached = 0;
+  void Tick() override {
+    missing->ticks++;  // throws: ends this call only
+    reached++;
+  }
+  void LateTick() override { reached += values[5]; }
+};
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gTrace = &trace;
+    eng::Log::SetEcho(false);
+  }
+  void TearDown() override { gTrace = nullptr; }
+
+  void Scenes(eng::SceneList list) { world.SetSceneList(std::move(list)); }
+  std::vector<std::string> trace;
+  eng::MemoryStore store;
+  World world{store};
+};
+
+TEST_F(WorldTest, SceneLoadRunsEveryCreationHookBeforeAnyFirstFrameHook) {
+  Scenes({{"s", [](World& w) {
+             w.CreateObject("a").AddComponent<Recorder>("a");
+             SceneObject& b = w.CreateObject("b");
+             b.AddComponent<Recorder>("b");
+             b.AddComponent<Spawner>();
+           }}});
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable"}));
+  trace.clear();
+  world.Frame(0.016f);
+  // The spawned component's hooks run after the creating call has returned, and it gets no
+  // tick before its first-frame hook.
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.first", "b.first", "child.create", "child.enable",
+                                             "spawner.first.end", "child.first", "a.tick", "b.tick",
+                                             "child.tick"}));
+}
+
+TEST_F(WorldTest, EnableAndDisableFollowTheHierarchyAndDisabledComponentsDoNotTick) {
+  SceneObject& parent = world.CreateObject("p");
+  SceneObject& child = world.CreateObject("c", &parent);
+  Recorder& r = child.AddComponent<Recorder>("c");
+  world.Frame(0.016f);
+  trace.clear();
+
+  parent.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  world.Frame(0.016f);
+  parent.SetActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"c.disable", "c.enable"}));
+
+  trace.clear();
+  r.SetEnabled(false);
+  world.Frame(0.016f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"c.disable"}));
+  EXPECT_FALSE(r.isActiveAndEnabled());
+
+  // Hiding an already-hidden child's parent sends nothing more.
+  trace.clear();
+  child.SetActive(false);
+  parent.SetActive(false);
+  EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(WorldTest, CreationHookWaitsForFirstActivation) {
+  SceneObject& o = world.CreateObject("late");
+  o.SetActive(false);
+  o.AddComponent<Recorder>("late");
+  world.Frame(0.016f);
+  EXPECT_TRUE(trace.empty());
+  o.SetActive(true);
+  world.Frame(0.016f);
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"late.create", "late.enable", "late.first", "late.tick"}));
+}
+
+TEST_F(WorldTest, RoutinesWaitStopFromInsideAndStopWhenHidden) {
+  SceneObject& o = world.CreateObject("o");
+  Recorder& r = o.AddComponent<Recorder>("r");
+  int steps = 0;
+  eng::RoutineHandle self;
+  self = r.StartRoutine(eng::Routine()
+                            .Do([&] { ++steps; })
+                            .WaitSeconds(0.05f)
+                            .Do([&] {
+                              ++steps;
+                              r.StopRoutine(self);
+                            })
+                            .WaitNextFrame()
+                            .Do([&] { ++steps; }));
+  EXPECT_EQ(steps, 1);  // the first step runs at once
+  for (int i = 0; i < 10; ++i)
+    world.Frame(0.01f);
+  EXPECT_EQ(steps, 2);  // stopped from inside its own step
+
+  int forever = 0;
+  r.StartRoutine(eng::Routine().Then([] { return Wait::Forever(); }).Do([&] { ++forever; }));
+  int zero = 0;
+  r.StartRoutine(eng::Routine().WaitSeconds(0).Do([&] { ++zero; }));
+  EXPECT_EQ(zero, 0);
+  world.Frame(0.01f);
+  EXPECT_EQ(zero, 1);  // a wait of 0 resumes on the next frame
+  for (int i = 0; i < 100; ++i)
+    world.Frame(1.0f);
+  EXPECT_EQ(forever, 0);
+
+  int hidden = 0;
+  r.StartRoutine(eng::Routine().WaitSeconds(0.1f).Do([&] { ++hidden; }));
+  r.SetEnabled(false);  // disabling only the component keeps routines
+  o.SetActive(false);   // hiding stops them
+  o.SetActive(true);
+  for (int i = 0; i < 10; ++i)
+    world.Frame(0.1f);
+  EXPECT_EQ(hidden, 0);
+
+  int onlyDisabled = 0;
+  r.StartRoutine(eng::Routine().WaitSeconds(0.1f).Do([&] { ++onlyDisabled; }));
+  world.Frame(0.2f);
+  EXPECT_EQ(onlyDisabled, 1);
+}
+
+TEST_F(WorldTest, RepeatingStepAndEndOfFrame) {
+  SceneObject& o = world.CreateObject("o");
+  Recorder& r = o.AddComponent<Recorder>("r");
+  int runs = 0;
+  r.StartRoutine(eng::Routine().Then([&] {
+    ++runs;
+    return runs < 3 ? Wait::NextFrame().Again() : Wait::Done();
+  }));
+  for (int i = 0; i < 5; ++i)
+    world.Frame(0.01f);
+  EXPECT_EQ(runs, 3);
+
+  world.Frame(0.01f);  // first-frame hook done
+  trace.clear();
+  r.StartRoutine(eng::Routine().WaitEndOfFrame().Do([] { Trace("eof"); }));
+  world.Frame(0.01f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"r.tick", "eof"}));
+}
+
+TEST_F(WorldTest, DelayedCallsRunWhileHiddenAndAreCancelledByDestruction) {
+  SceneObject& o = world.CreateObject("o");
+  Recorder& r = o.AddComponent<Recorder>("r");
+  int calls = 0;
+  r.Invoke("Hidden", 0.5f, [&] { ++calls; });
+  EXPECT_TRUE(r.IsInvoking("Hidden"));
+  o.SetActive(false);
+  for (int i = 0; i < 4; ++i)
+    world.Frame(0.1f);
+  EXPECT_EQ(calls, 0);
+  world.Frame(0.11f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(r.IsInvoking("Hidden"));
+
+  o.SetActive(true);
+  r.Invoke("Later", 0.5f, [&] { ++calls; });
+  world.Destroy(o);
+  world.Frame(0.1f);
+  for (int i = 0; i < 10; ++i)
+    world.Frame(0.1f);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(WorldTest, DestructionIsDeferredAndReferencesReadAsMissing) {
+  SceneObject& o = world.CreateObject("o");
+  Recorder& r = o.AddComponent<Recorder>("r");
+  Ptr<Recorder> ref(&r);
+  world.Frame(0.01f);
+  trace.clear();
+  world.Destroy(o);
+  EXPECT_TRUE(ref);  // still there until the end of the frame
+  world.Frame(0.01f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(trace, (std::vector<std::string>{"r.tick", "r.disable", "r.destroyed"}));
+  EXPECT_THROW(ref->ticks++, eng::MissingReference);
+}
+
+TEST_F(WorldTest, SceneLoadReplacesObjectsAndKeepsSurvivors) {
+  Scenes({{"first",
+           [](World& w) {
+             SceneObject& keeper = w.CreateObject("Keeper");
+             keeper.AddComponent<Recorder>("keeper");
+             w.KeepOnLoad(keeper);
+             w.CreateObject("Level0").AddComponent<Recorder>("l0");
+           }},
+          {"second", [](World& w) { w.CreateObject("Level1").AddComponent<Recorder>("l1"); }}});
+  world.LoadSceneNow(0);
+  Recorder* l0 = world.FindPath("Level0")->GetComponent<Recorder>();
+  int fired = 0;
+  l0->Invoke("Never", 0.1f, [&] { ++fired; });
+  world.LoadScene(1);
+  EXPECT_EQ(world.sceneIndex(), 0);  // at the end of the frame
+  world.Frame(0.016f);
+  EXPECT_EQ(world.sceneIndex(), 1);
+  EXPECT_EQ(world.sceneName(), "second");
+  EXPECT_NE(world.FindPath("Keeper"), nullptr);
+  EXPECT_EQ(world.FindPath("Level0"), nullptr);
+  ASSERT_NE(world.FindPath("Level1"), nullptr);
+  for (int i = 0; i < 20; ++i)
+    world.Frame(0.016f);
+  EXPECT_EQ(fired, 0);
+
+  world.LoadScene(7);  // out of range: logged, ignored
+  world.Frame(0.016f);
+  EXPECT_EQ(world.sceneIndex(), 1);
+}
+
+TEST_F(WorldTest, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
+  SceneObject& outside = world.CreateObject("outside");
+  SceneObject& tmpl = world.CreateTemplate("T");
+  SceneObject& part = world.CreateObject("part", &tmpl);
+  Recorder& rec = part.AddComponent<Recorder>("tmpl");
+  Linked& link = tmpl.AddComponent<Linked>();
+  link.part = &part;
+  link.recorder = &rec;
+  link.outside = &outside;
+  link.parts = {&part, &outside};
+  tmpl.SetActive(false);
+  EXPECT_TRUE(trace.empty());  // templates get no hooks
+  EXPECT_EQ(world.FindObjectOfType<Recorder>(true), nullptr);
+
+  SceneObject& copy = world.Instantiate(tmpl, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+  EXPECT_FALSE(copy.activeSelf());  // the template's own active state
+  EXPECT_EQ(copy.name(), "T(Clone)");
+  Linked* l = copy.GetComponent<Linked>();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->part.get(), copy.FindChild("part"));
+  EXPECT_EQ(l->recorder.get(), copy.FindChild("part")->GetComponent<Recorder>());
+  EXPECT_EQ(l->outside.get(), &outside);
+  EXPECT_EQ(l->parts[0].get(), copy.FindChild("part"));
+  EXPECT_EQ(l->parts[1].get(), &outside);
+  EXPECT_FLOAT_EQ(copy.transform().position().z, 3.0f);
+  copy.SetActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"tmpl.create", "tmpl.enable"}));
+}
+
+TEST_F(WorldTest, FindsFollowCreationOrderAndSkipInactive) {
+  SceneObject& a = world.CreateObject("a");
+  a.AddComponent<Recorder>("a");
+  SceneObject& b = world.CreateObject("b");
+  b.AddComponent<Recorder>("b");
+  b.SetTag("Player");
+  EXPECT_EQ(world.FindObjectOfType<Recorder>()->label, "a");
+  a.SetActive(false);
+  EXPECT_EQ(world.FindObjectOfType<Recorder>()->label, "b");
+  EXPECT_EQ(world.FindObjectOfType<Recorder>(true)->label, "a");
+  EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 1u);
+  EXPECT_EQ(world.FindWithTag("Player"), &b);
+
+  SceneObject& child = world.CreateObject("child", &b);
+  child.AddComponent<Linked>();
+  EXPECT_NE(b.GetComponentInChildren<Linked>(), nullptr);
+  EXPECT_EQ(child.GetComponentInParent<Recorder>()->label, "b");
+  EXPECT_EQ(world.FindPath("b/child"), &child);
+}
+
+TEST_F(WorldTest, AFailingCallEndsOnlyItselfWithOneLogLine) {
+  eng::LogCapture log;
+  SceneObject& o = world.CreateObject("bad");
+  Faulty& f = o.AddComponent<Faulty>();
+  Recorder& r = world.CreateObject("good").AddComponent<Recorder>("good");
+  world.Frame(0.016f);
+  EXPECT_EQ(f.reached, 0);
+  EXPECT_EQ(r.ticks, 1);  // the frame went on
+  EXPECT_EQ(log.Count("Faulty on 'bad': frame tick: missing reference: Recorder"), 1u);
+  EXPECT_EQ(log.Count("Faulty on 'bad': late frame tick: index out of range: 5"), 1u);
+}
+
+TEST_F(WorldTest, PhysicsTicksRunAtTheFixedStep) {
+  struct Counter : eng::ComponentOf<Counter> {
+    int n = 0;
+    void PhysicsTick() override { ++n; }
+  };
+  Counter& c = world.CreateObject("c").AddComponent<Counter>();
+  for (int i = 0; i < 60; ++i)
+    world.Frame(1.0f / 60.0f);
+  EXPECT_NEAR(c.n, 50, 1);
+  world.time().timeScale = 0.0f;
+  world.Frame(1.0f);
+  EXPECT_NEAR(c.n, 50, 1);
+}
+
+TEST_F(WorldTest, EventHandlersAreOwnedCountedAndRemovedOneAtATime) {
+  eng::Event<int> ev;
+  int sum = 0;
+  SceneObject& o = world.CreateObject("o");
+  Recorder& r = o.AddComponent<Recorder>("r");
+  ev.Add(r, "Handler", [&](int v) { sum += v; });
+  ev.Add(r, "Handler", [&](int v) { sum += v; });
+  ev.Invoke(1);
+  EXPECT_EQ(sum, 2);
+  EXPECT_TRUE(ev.Remove(r, "Handler"));
+  ev.Invoke(1);
+  EXPECT_EQ(sum, 3);
+  world.Destroy(o);
+  world.Frame(0.01f);
+  ev.Invoke(1);
+  EXPECT_EQ(sum, 3);
+  EXPECT_FALSE(ev.Remove(nullptr, "Handler"));
+}
+
+TEST(TransformTest, ReparentingKeepsWorldPlacementOrLocal) {
+  eng::MemoryStore store;
+  World w(store);
+  SceneObject& p = w.CreateObject("p");
+  p.transform().SetLocalPosition({10, 0, 0});
+  p.transform().SetLocalEulerAngles({0, 90, 0});
+  SceneObject& c = w.CreateObject("c");
+  c.transform().SetLocalPosition({0, 0, 5});
+  c.SetParent(&p, true);
+  const glm::vec3 kept = c.transform().position();
+  EXPECT_NEAR(kept.x, 0, 1e-4);
+  EXPECT_NEAR(kept.z, 5, 1e-4);
+  c.SetParent(nullptr, true);
+  c.SetParent(&p, false);
+  // Local (0,0,5) under a parent turned 90 degrees about y lands at x = 10 + 5.
+  EXPECT_NEAR(c.transform().position().x, 15, 1e-4);
+  EXPECT_NEAR(c.transform().position().z, 0, 1e-4);
+}
+
+TEST(TransformTest, EulerAnglesRoundTripInZxyOrder) {
+  const glm::vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {350, 5, 90}, {45, 0, 0}};
+  for (const glm::vec3& e : cases) {
+    const glm::vec3 back = eng::Transform::ToEuler(eng::Transform::Euler(e));
+    const glm::quat a = eng::Transform::Euler(e), b = eng::Transform::Euler(back);
+    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5) << e.x << "," << e.y << "," << e.z;
+  }
+  // z is applied first, then x, then y.
+  const glm::quat q = eng::Transform::Euler({90, 90, 0});
+  const glm::vec3 f = q * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(f.y, -1.0f, 1e-5);
+}
+
+TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
+  eng::Random a(42), b(42);
+  for (int i = 0; i < 1000; ++i) {
+    const float fa = a.Range(-1.0f, 1.0f);
+    EXPECT_EQ(fa, b.Range(-1.0f, 1.0f));
+    EXPECT_GE(fa, -1.0f);
+    EXPECT_LE(fa, 1.0f);
+    const int ia = a.Range(0, 3);
+    EXPECT_EQ(ia, b.Range(0, 3));
+    EXPECT_GE(ia, 0);
+    EXPECT_LT(ia, 3);
+  }
+  EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+}  // namespace
