@@ -22,7 +22,33 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, Count };
+enum class Key {
+  Up,
+  Down,
+  Left,
+  Right,
+  W,
+  A,
+  S,
+  D,
+  Space,
+  Escape,
+  Return,
+  C,
+  E,
+  F,
+  H,
+  O,
+  P,
+  Q,
+  T,
+  Count
+};
+
+// Lower-case key names for scripts and logs: "up", "down", "left", "right", "space",
+// "escape", "return", and single letters.
+const char* KeyName(Key key);
+bool KeyFromName(const std::string& name, Key& key);
 
 // Per-frame input. The platform (or a scenario) feeds raw pointer and key states between
 // frames; at the input step of the frame they become this frame's touches, pointer flags and
@@ -59,8 +85,35 @@ class Input : public FrameSystem {
   bool IsOverInterface(int fingerId) const;
   void SetInterfaceQuery(std::function<bool(glm::vec2 screenPosition)> query);
 
+  // The last fed position of a finger (or the mouse for 0), down or not.
+  glm::vec2 fedPosition(int fingerId) const;
+  bool fedDown(int fingerId) const;
+
  private:
-  // ... implementation state
+  // A finger as fed; a press and a release between two frames are both kept, so a quick tap
+  // shows as began in one frame and ended in the next.
+  struct RawPointer {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    bool down = false;
+    bool pressPending = false;
+    bool releasePending = false;
+    bool touching = false;
+    glm::vec2 reported{0.0f};
+  };
+  struct KeyState {
+    bool raw = false;
+    bool pressPending = false;
+    bool releasePending = false;
+    bool held = false;
+    bool wentDown = false;
+    bool wentUp = false;
+  };
+  RawPointer& Raw(int fingerId);
+  const RawPointer* FindRaw(int fingerId) const;
+
+  std::vector<RawPointer> raw_;
+  std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
   glm::vec2 screenSize_{1080.0f, 1920.0f};
   std::vector<Touch> touches_;
   glm::vec2 pointerPosition_{0.0f};

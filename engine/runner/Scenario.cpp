@@ -138,6 +138,15 @@ Scenario::Scenario() {
                  throw ScenarioError("the type is int, float or string, not '" + a[0] + "'");
                }
              });
+  AddCommand("check-scene", 1, 1, "check-scene BUILD_INDEX",
+             [](ScenarioContext& ctx, const Args& a) {
+               const double want = NumberArg(a[0], "the build index");
+               if (ctx.world.sceneIndex() != static_cast<int>(want)) {
+                 throw ScenarioError("check failed: scene: expected " + a[0] + ", actual " +
+                                     std::to_string(ctx.world.sceneIndex()) + " (" +
+                                     ctx.world.sceneName() + ")");
+               }
+             });
   AddCommand("echo", 0, 64, "echo TEXT...", [](ScenarioContext&, const Args& a) {
     std::string line;
     for (const auto& s : a)

@@ -1,12 +1,20 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/core/World.h"
+#include "game/scenes/FirstScene.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/MapScene.h"
 
 namespace game {
 
 eng::SceneList BuildList() {
   eng::SceneList list;
-  list.push_back({"Boot", [](eng::World& world) { world.CreateObject("Boot"); }});
+  list.push_back({"First", BuildFirstScene});
+  // Reserved for the vehicle demo.
+  list.push_back({"VehicleDemo", [](eng::World& world) { world.CreateObject("VehicleDemo"); }});
+  list.push_back({"Map", BuildMapScene});
+  list.push_back({"Level1", [](eng::World& world) { BuildLevelScene(world, 1); }});
+  list.push_back({"Level2", [](eng::World& world) { BuildLevelScene(world, 2); }});
   return list;
 }
 

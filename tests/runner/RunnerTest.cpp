@@ -126,3 +126,14 @@ TEST(ScenarioTest, SplitsQuotedArgumentsAndComments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, FlowScenarioLoopsThroughTheLevelScenes) {
+  const Result r = RunGame("--headless --data-dir " + (dir / "data").string() + " --script " +
+                           std::string(TAPDRIVE_TEST_DATA) + "/scenarios/flow_loop.txt");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(fs::exists(dir / "data" / "telemetry.jsonl"));
+}
+
+}  // namespace

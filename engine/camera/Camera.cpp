@@ -1,0 +1,66 @@
+#include "engine/camera/Camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace eng {
+
+Camera* Camera::Main(World& world) {
+  SceneObject* o = world.FindWithTag("MainCamera");
+  return o ? o->GetComponent<Camera>() : nullptr;
+}
+
+glm::vec2 Camera::ScreenSize(World& world) {
+  if (const Input* input = world.GetSystem<Input>()) return input->screenSize();
+  return {1080.0f, 1920.0f};
+}
+
+float Camera::aspect() const {
+  const glm::vec2 s = ScreenSize(world());
+  return s.y > 0.0f ? s.x / s.y : 1.0f;
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+  const Transform& t = transform();
+  const glm::mat4 pose =
+      glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  return glm::inverse(pose);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspectRatio) const {
+  return glm::perspectiveLH_ZO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+  const glm::vec2 size = ScreenSize(this->world());
+  const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = ProjectionMatrix(aspect()) * view;
+  // Behind the camera w is negative; the division then mirrors the point, as projections do.
+  const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+  const glm::vec2 ndc = glm::vec2(clip) / w;
+  return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, view.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+  const glm::vec2 size = ScreenSize(world());
+  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const glm::vec2 ndc{screen.x / size.x * 2.0f - 1.0f, screen.y / size.y * 2.0f - 1.0f};
+  const glm::vec3 local{ndc.x * tanHalf * aspect() * screen.z, ndc.y * tanHalf * screen.z,
+                        screen.z};
+  const Transform& t = transform();
+  return t.position() + t.rotation() * local;
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
+  const glm::vec3 nearPoint = ScreenToWorldPoint({screen, nearClipPlane});
+  const glm::vec3 farPoint = ScreenToWorldPoint({screen, nearClipPlane + 1.0f});
+  return Ray{nearPoint, glm::normalize(farPoint - nearPoint)};
+}
+
+}  // namespace eng

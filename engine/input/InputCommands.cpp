@@ -1,0 +1,116 @@
+#include "engine/input/InputCommands.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/runner/Scenario.h"
+
+namespace eng {
+namespace {
+
+using Args = Scenario::Args;
+
+float Number(const std::string& s, const char* what) {
+  try {
+    size_t used = 0;
+    const float v = std::stof(s, &used);
+    if (used == s.size() && std::isfinite(v)) return v;
+  } catch (...) {
+  }
+  throw ScenarioError(std::string(what) + " must be a number, not '" + s + "'");
+}
+
+long Frames(const std::string& s) {
+  const float v = Number(s, "N");
+  if (v < 1.0f || v != std::floor(v))
+    throw ScenarioError("N must be a whole number of frames, 1 or more");
+  return static_cast<long>(v);
+}
+
+Input& InputOf(ScenarioContext& ctx) {
+  Input* input = ctx.world.GetSystem<Input>();
+  if (!input) throw ScenarioError("no Input system in this world");
+  return *input;
+}
+
+glm::vec2 ObjectOnScreen(ScenarioContext& ctx, const std::string& path) {
+  SceneObject* o = ctx.world.FindPath(path);
+  if (!o) throw ScenarioError("no object at '" + path + "'");
+  Camera* camera = Camera::Main(ctx.world);
+  if (!camera) throw ScenarioError("no camera on an object tagged \"MainCamera\"");
+  const glm::vec3 p = camera->WorldToScreenPoint(o->transform().position());
+  if (p.z <= 0.0f) throw ScenarioError("'" + path + "' is behind the main camera");
+  return {p.x, p.y};
+}
+
+void Press(ScenarioContext& ctx, glm::vec2 at) {
+  InputOf(ctx).FeedPointer(0, at, true);
+  ctx.advanceFrames(1);
+}
+
+void Tap(ScenarioContext& ctx, glm::vec2 at) {
+  Input& input = InputOf(ctx);
+  input.FeedPointer(0, at, true);
+  ctx.advanceFrames(1);
+  input.FeedPointer(0, at, false);
+  ctx.advanceFrames(1);
+}
+
+void Move(ScenarioContext& ctx, glm::vec2 to, long frames) {
+  Input& input = InputOf(ctx);
+  const glm::vec2 from = input.fedPosition(0);
+  const bool down = input.fedDown(0);
+  for (long i = 1; i <= frames; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(frames);
+    input.FeedPointer(0, from + (to - from) * f, down);
+    ctx.advanceFrames(1);
+  }
+}
+
+Key KeyArg(const std::string& name) {
+  Key k;
+  if (!KeyFromName(name, k)) throw ScenarioError("no key named '" + name + "'");
+  return k;
+}
+
+}  // namespace
+
+void AddInputCommands(Scenario& s) {
+  s.AddCommand("tap", 2, 2, "tap X Y", [](ScenarioContext& ctx, const Args& a) {
+    Tap(ctx, {Number(a[0], "X"), Number(a[1], "Y")});
+  });
+  s.AddCommand("press", 2, 2, "press X Y", [](ScenarioContext& ctx, const Args& a) {
+    Press(ctx, {Number(a[0], "X"), Number(a[1], "Y")});
+  });
+  s.AddCommand("move", 3, 3, "move X Y N", [](ScenarioContext& ctx, const Args& a) {
+    Move(ctx, {Number(a[0], "X"), Number(a[1], "Y")}, Frames(a[2]));
+  });
+  s.AddCommand("release", 0, 2, "release [X Y]", [](ScenarioContext& ctx, const Args& a) {
+    if (a.size() == 1) throw ScenarioError("release takes no position or both X and Y");
+    Input& input = InputOf(ctx);
+    const glm::vec2 at =
+        a.empty() ? input.fedPosition(0) : glm::vec2(Number(a[0], "X"), Number(a[1], "Y"));
+    input.FeedPointer(0, at, false);
+    ctx.advanceFrames(1);
+  });
+  s.AddCommand("press-object", 1, 1, "press-object PATH",
+               [](ScenarioContext& ctx, const Args& a) { Press(ctx, ObjectOnScreen(ctx, a[0])); });
+  s.AddCommand("move-object", 2, 2, "move-object PATH N", [](ScenarioContext& ctx, const Args& a) {
+    Move(ctx, ObjectOnScreen(ctx, a[0]), Frames(a[1]));
+  });
+  s.AddCommand("tap-object", 1, 1, "tap-object PATH",
+               [](ScenarioContext& ctx, const Args& a) { Tap(ctx, ObjectOnScreen(ctx, a[0])); });
+  s.AddCommand("key-down", 1, 1, "key-down NAME", [](ScenarioContext& ctx, const Args& a) {
+    InputOf(ctx).FeedKey(KeyArg(a[0]), true);
+    ctx.advanceFrames(1);
+  });
+  s.AddCommand("key-up", 1, 1, "key-up NAME", [](ScenarioContext& ctx, const Args& a) {
+    InputOf(ctx).FeedKey(KeyArg(a[0]), false);
+    ctx.advanceFrames(1);
+  });
+}
+
+}  // namespace eng

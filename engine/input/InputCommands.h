@@ -1,0 +1,11 @@
+#pragma once
+
+namespace eng {
+
+class Scenario;
+
+// Scenario commands that feed the primary pointer and the keys: tap, press, move, release,
+// their -object forms, key-down and key-up (docs/scenarios.md, "Input commands").
+void AddInputCommands(Scenario& scenario);
+
+}  // namespace eng

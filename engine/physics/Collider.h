@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ptr.h"
+#include "engine/physics/Geometry.h"
+
+namespace eng {
+
+class Physics;
+class Rigidbody;
+
+// A volume on its object's layer, solid or a trigger. It takes part in physics while it is
+// enabled on an active object: it registers in its enable hook and leaves in its disable
+// hook, which ends its contacts (see docs/physics.md).
+class Collider : public Component {
+ public:
+  Collider() = default;
+  // Copies never share the original's registration.
+  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
+
+  bool isTrigger = false;
+  glm::vec3 center{0.0f};  // local offset of the volume
+
+  // The rigid body on this object or its nearest ancestor, while both are enabled.
+  Rigidbody* attachedRigidbody() const { return body_; }
+  // World volume from the current transforms.
+  virtual WorldShape ComputeShape() const = 0;
+  Aabb bounds() const { return ComputeShape().Bounds(); }
+  bool registered() const { return physics_ != nullptr; }
+
+  void Reflect(FieldVisitor& v) override { v("isTrigger", isTrigger)("center", center); }
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class Physics;
+  Physics* physics_ = nullptr;
+  int index_ = -1;
+  Rigidbody* body_ = nullptr;
+};
+
+// Base for concrete colliders: copying for templates and the type name, as ComponentOf.
+template <class D>
+class ColliderOf : public Collider {
+ public:
+  const char* TypeName() const override {
+    static const std::string name = ShortTypeName(typeid(D));
+    return name.c_str();
+  }
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<D>(static_cast<const D&>(*this));
+  }
+};
+
+}  // namespace eng

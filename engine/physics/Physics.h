@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+
+// The physics world: registered colliders and bodies, the fixed step with its trigger and
+// collision callbacks, and ray casts. The model and which pairs produce events are in
+// docs/physics.md.
+class Physics : public FrameSystem {
+ public:
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  Physics();
+  ~Physics() override;
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  // The world's physics; throws MissingReference when none was added.
+  static Physics& Of(World& world);
+
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  void PhysicsStep(World& world, float dt) override;
+
+  // The nearest hit along the ray within maxDistance on the layers of `mask`. Ray casts see
+  // colliders where the last step left them (and new ones where they were enabled); after
+  // moving colliders by hand, SyncTransforms() makes casts see the new places at once.
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+               LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+               float maxDistance = kInfinity, LayerMask mask = kAllLayers,
+               QueryTriggers triggers = QueryTriggers::Collide);
+  void SyncTransforms();
+
+  int colliderCount() const { return static_cast<int>(entries_.size()); }
+  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  // Sub-steps the last step took (tunnelling guard); for tests and tuning.
+  int lastSubSteps() const { return lastSubSteps_; }
+
+  // Called by the components' enable and disable hooks.
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Register(Rigidbody& b);
+  void Unregister(Rigidbody& b);
+
+ private:
+  struct Entry {
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;
+    uint64_t serial = 0;
+    WorldShape shape;      // now: what ray casts and the grid use
+    WorldShape stepShape;  // as the last step left it, to tell movers
+    Aabb aabb;
+    Aabb swept;
+    glm::vec3 prevCenter{0.0f};
+    glm::vec3 endCenter{0.0f};
+    glm::vec3 kinematicVelocity{0.0f};
+    glm::vec3 relCenter{0.0f};
+    glm::mat3 relAxes{1.0f};
+    float motion = 0.0f;
+    bool fresh = true;
+    bool mover = false;
+    bool dynamic = false;  // driven by a dynamic body this step
+    uint32_t stamp = 0;
+  };
+  enum class PairKind : uint8_t { None, Trigger, Collision };
+  struct Pair {
+    int a = 0;
+    int b = 0;
+    PairKind kind = PairKind::None;
+    bool touched = false;      // at any sub-step
+    bool touchingEnd = false;  // at the last one
+    Penetration first;
+    glm::vec3 relativeVelocity{0.0f};
+  };
+  struct Contact {
+    uint64_t lo = 0;
+    uint64_t hi = 0;
+    Collider* a = nullptr;  // serial lo
+    Collider* b = nullptr;  // serial hi
+    bool trigger = false;
+    bool announcedA = false;  // each side hears an exit only after it heard the entry
+    bool announcedB = false;
+    bool passed = false;  // touched within the step but apart at its end
+    bool operator<(const Contact& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+  };
+  // A pass is a trigger crossed within one step: an entry, then at once an exit.
+  enum class EventKind : uint8_t { TriggerEntry, TriggerExit, TriggerPass, CollisionEntry };
+  struct Event {
+    EventKind kind = EventKind::TriggerEntry;
+    uint64_t lo = 0;
+    uint64_t hi = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    Collision toA;
+    Collision toB;
+  };
+  struct Wheel {
+    WheelCollider* wheel = nullptr;
+    Rigidbody* body = nullptr;
+    glm::vec3 relHub{0.0f};
+    glm::quat relRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  struct Grid {
+    float cell = 4.0f;
+    uint32_t mask = 0;
+    std::vector<uint32_t> offsets;
+    std::vector<int> items;
+    std::vector<int> oversized;
+    std::vector<std::pair<uint32_t, int>> scratch;
+    Aabb bounds;
+    bool any = false;
+  };
+
+  void SyncExisting(World& world);
+  void RefreshAttachments(const Rigidbody* changed);
+  Rigidbody* FindBody(const Collider& c) const;
+  void ComputeShapes();
+  void PrepareBodies(float dt);
+  void FindPairs();
+  void AddPair(int a, int b);
+  int SubStepsNeeded() const;
+  void Integrate(Rigidbody& b, float h) const;
+  void PlaceShapes(int step, int steps);
+  void ApplyWheels(float h);
+  void Resolve(Pair& p, const Penetration& pen);
+  void MoveBody(Rigidbody& b, int entry, const glm::vec3& delta);
+  void FinishStep();
+  void UpdateContacts();
+  void Dispatch(World& world);
+  void Deliver(Collider& self, EventKind kind, Collider& other, const Collision* info);
+  void RebuildGrid();
+  void RefreshFresh();
+  bool CastRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, LayerMask mask,
+               QueryTriggers triggers, const Rigidbody* ignore, RaycastHit& hit);
+  bool TestEntryRay(int i, const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& invDir,
+                    float maxDistance, LayerMask mask, QueryTriggers triggers,
+                    const Rigidbody* ignore, RaycastHit& hit);
+
+  World* world_ = nullptr;
+  bool synced_ = false;
+  bool gridDirty_ = true;
+  uint64_t nextSerial_ = 1;
+  uint32_t stamp_ = 0;
+  int lastSubSteps_ = 0;
+  int freshCount_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Wheel> wheels_;
+  std::vector<int> movers_;
+  std::vector<Pair> pairs_;
+  std::vector<Contact> contacts_;
+  std::vector<Contact> touching_;
+  std::vector<Contact> merged_;
+  std::vector<Event> events_;
+  Grid grid_;
+};
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+
+namespace eng {
+
+Rigidbody::Rigidbody(const Rigidbody& o)
+    : ComponentOf<Rigidbody>(o),
+      mass(o.mass),
+      drag(o.drag),
+      angularDrag(o.angularDrag),
+      useGravity(o.useGravity),
+      isKinematic(o.isKinematic),
+      constraints(o.constraints),
+      velocity(o.velocity),
+      angularVelocity(o.angularVelocity),
+      centerOfMass(o.centerOfMass) {}
+
+void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+  const float invMass = mass > 0.0f ? 1.0f / mass : 0.0f;
+  switch (mode) {
+    case ForceMode::Force:
+      pendingAcceleration_ += force * invMass;
+      break;
+    case ForceMode::Acceleration:
+      pendingAcceleration_ += force;
+      break;
+    case ForceMode::Impulse:
+      velocity += force * invMass;
+      break;
+    case ForceMode::VelocityChange:
+      velocity += force;
+      break;
+  }
+}
+
+void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position) {
+  AddForce(force, ForceMode::Force);
+  AddTorque(glm::cross(position - worldCenterOfMass(), force));
+}
+
+void Rigidbody::AddTorque(const glm::vec3& torque) {
+  pendingTorque_ += torque;
+}
+
+glm::vec3 Rigidbody::worldCenterOfMass() const {
+  return transform().TransformPoint(centerOfMass);
+}
+
+bool Rigidbody::movable() const {
+  return !isKinematic && mass > 0.0f &&
+         !HasConstraint(constraints, RigidbodyConstraints::FreezePosition);
+}
+
+void Rigidbody::Reflect(FieldVisitor& v) {
+  v("mass", mass)("drag", drag)("angularDrag", angularDrag)("useGravity", useGravity)(
+      "isKinematic", isKinematic)("constraints", constraints)("velocity", velocity)(
+      "angularVelocity", angularVelocity)("centerOfMass", centerOfMass);
+}
+
+void Rigidbody::OnEnable() {
+  if (Physics* p = world().GetSystem<Physics>()) p->Register(*this);
+}
+
+void Rigidbody::OnDisable() {
+  pendingAcceleration_ = glm::vec3(0.0f);
+  pendingTorque_ = glm::vec3(0.0f);
+  if (physics_) physics_->Unregister(*this);
+}
+
+}  // namespace eng

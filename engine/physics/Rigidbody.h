@@ -1,0 +1,83 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+
+namespace eng {
+
+class Physics;
+
+// Axes a body may not move or turn about, in world axes; combinable with |.
+enum class RigidbodyConstraints : int {
+  None = 0,
+  FreezePositionX = 2,
+  FreezePositionY = 4,
+  FreezePositionZ = 8,
+  FreezeRotationX = 16,
+  FreezeRotationY = 32,
+  FreezeRotationZ = 64,
+  FreezePosition = 14,
+  FreezeRotation = 112,
+  FreezeAll = 126
+};
+
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+  return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints c) {
+  return (static_cast<int>(set) & static_cast<int>(c)) == static_cast<int>(c);
+}
+
+enum class ForceMode {
+  Force,           // mass-dependent, spread over the next step
+  Acceleration,    // mass-independent, spread over the next step
+  Impulse,         // mass-dependent, at once
+  VelocityChange,  // mass-independent, at once
+};
+
+// A body the physics step moves. Dynamic bodies fall, rest on solid colliders and are pushed
+// out of kinematic ones; kinematic bodies follow their transform. The body's colliders are
+// those on its object and its children that have no nearer body.
+class Rigidbody : public ComponentOf<Rigidbody> {
+ public:
+  Rigidbody() = default;
+  Rigidbody(const Rigidbody& o);
+
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  glm::vec3 velocity{0.0f};
+  glm::vec3 angularVelocity{0.0f};  // radians per second, world axes
+  glm::vec3 centerOfMass{0.0f};     // local
+
+  void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+  // Spread over the next step; turns the body about its centre of mass.
+  void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position);
+  void AddTorque(const glm::vec3& torque);
+  glm::vec3 worldCenterOfMass() const;
+  // Moves a body no solid contact holds back: free to move along some axis and not kinematic.
+  bool movable() const;
+
+  void Reflect(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class Physics;
+  Physics* physics_ = nullptr;
+  int index_ = -1;
+  glm::vec3 pendingAcceleration_{0.0f};
+  glm::vec3 pendingTorque_{0.0f};
+  // Working pose of a step.
+  glm::vec3 position_{0.0f};
+  glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 startPosition_{0.0f};
+  float inertia_ = 1.0f;
+};
+
+}  // namespace eng

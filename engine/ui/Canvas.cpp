@@ -1,0 +1,30 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+
+void Canvas::Fit(glm::vec2 screenPixels) {
+  const glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1.0f));
+  const glm::vec2 screen = glm::max(screenPixels, glm::vec2(1.0f));
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float logScale =
+      std::log2(screen.x / ref.x) * (1.0f - match) + std::log2(screen.y / ref.y) * match;
+  scaleFactor_ = std::exp2(logScale);
+  size_ = screen / scaleFactor_;
+
+  // The canvas sits upright at the screen's centre whatever its parents do.
+  Transform& t = transform();
+  t.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+  t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  glm::vec3 parentScale(1.0f);
+  if (const Transform* p = t.parent()) parentScale = p->lossyScale();
+  auto safe = [](float s) { return std::fabs(s) > 1e-6f ? s : 1.0f; };
+  t.SetLocalScale({scaleFactor_ / safe(parentScale.x), scaleFactor_ / safe(parentScale.y),
+                   1.0f / safe(parentScale.z)});
+}
+
+}  // namespace eng

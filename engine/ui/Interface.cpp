@@ -1,0 +1,111 @@
+#include "engine/ui/Interface.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+void Interface::ReadInput(World& world) {
+  Input* input = world.GetSystem<Input>();
+  if (input) {
+    screenSize_ = input->screenSize();
+    if (!queryInstalled_) {
+      input->SetInterfaceQuery([this](glm::vec2 p) { return IsOverElement(p); });
+      queryInstalled_ = true;
+    }
+  }
+  Layout();
+  if (!input) return;
+  // A press and a release in one frame still make a click.
+  const glm::vec2 p = input->pointerPosition();
+  if (input->pointerWentDown()) HandlePointer(p, true);
+  if (input->pointerWentUp()) HandlePointer(p, false);
+}
+
+void Interface::Layout() {
+  for (const auto& o : world_->objects()) {
+    if (o->isTemplate() || o->destroyed()) continue;
+    Canvas* canvas = o->GetComponent<Canvas>();
+    if (!canvas) continue;
+    const glm::vec2 before = canvas->size();
+    // Read the anchored positions under the old size, then put them back under the new one.
+    relayout_.clear();
+    CollectRects(*o, relayout_);
+    anchored_.clear();
+    for (RectTransform* r : relayout_)
+      anchored_.push_back(r->anchoredPosition());
+    canvas->Fit(screenSize_);
+    if (canvas->size() == before) continue;
+    for (size_t i = 0; i < relayout_.size(); ++i)
+      relayout_[i]->SetAnchoredPosition(anchored_[i]);
+  }
+}
+
+void Interface::CollectRects(SceneObject& object, std::vector<RectTransform*>& out) {
+  for (Transform* child : object.transform().children()) {
+    SceneObject& c = child->object();
+    if (c.GetComponent<Canvas>()) continue;  // a nested canvas is fitted on its own
+    if (RectTransform* r = c.GetComponent<RectTransform>()) out.push_back(r);
+    CollectRects(c, out);
+  }
+}
+
+void Interface::Collect(SceneObject& object, bool insideCanvas) const {
+  if (!object.activeSelf() || object.destroyed()) return;
+  insideCanvas = insideCanvas || object.GetComponent<Canvas>() != nullptr;
+  if (insideCanvas) {
+    for (const auto& c : object.components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !c->enabled() || c->destroyed()) continue;
+      elements_.push_back({c.get(), g, object.GetComponent<RectTransform>()});
+    }
+  }
+  for (Transform* child : object.transform().children())
+    Collect(child->object(), insideCanvas);
+}
+
+const std::vector<Interface::Element>& Interface::Elements() const {
+  elements_.clear();
+  for (const auto& o : world_->objects()) {
+    if (!o->parent() && !o->isTemplate()) Collect(*o, false);
+  }
+  return elements_;
+}
+
+const Interface::Element* Interface::ElementAt(glm::vec2 position) const {
+  const auto& all = Elements();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (it->graphic->raycastTarget && it->rect && it->rect->ContainsScreenPoint(position)) {
+      return &*it;
+    }
+  }
+  return nullptr;
+}
+
+bool Interface::IsOverElement(glm::vec2 position) const {
+  return ElementAt(position) != nullptr;
+}
+
+Button* Interface::ButtonAt(glm::vec2 position) const {
+  const Element* e = ElementAt(position);
+  return e ? e->component->object().GetComponentInParent<Button>() : nullptr;
+}
+
+void Interface::HandlePointer(glm::vec2 position, bool down) {
+  if (down && !pointerDown_) {
+    Button* b = ButtonAt(position);
+    pressed_ = (b && b->Clickable()) ? b : nullptr;
+  } else if (!down && pointerDown_) {
+    Button* b = pressed_.get();
+    pressed_ = nullptr;
+    // The release must land on the button that took the press, and it must still be usable.
+    if (b && b == ButtonAt(position) && b->Clickable()) b->Click();
+  }
+  pointerDown_ = down;
+}
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Ptr.h"
+
+namespace eng {
+
+class Button;
+class Canvas;
+class Component;
+class Graphic;
+class RectTransform;
+class SceneObject;
+class World;
+
+// The screen-space interface: fits every canvas to the screen, routes the primary pointer to
+// buttons, and answers whether a screen point is over an element, so a press on the interface
+// never counts as a tap on the track. Screen pixels have the origin at the bottom left, y up.
+class Interface : public FrameSystem {
+ public:
+  // One drawable element: its component (an Image or a Text), the graphic part and its rectangle
+  // (null when the object has none; such an element neither draws nor catches the pointer).
+  struct Element {
+    Component* component = nullptr;
+    Graphic* graphic = nullptr;
+    RectTransform* rect = nullptr;
+  };
+
+  explicit Interface(World& world) : world_(&world) {}
+
+  // Without an Input system the screen keeps this size (default 1080 x 1920).
+  void SetScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+  glm::vec2 screenSize() const { return screenSize_; }
+
+  // After the Input system's step: takes its screen size and primary pointer, and installs the
+  // over-interface query into it once.
+  void ReadInput(World& world) override;
+
+  // Fits the canvases to the screen; when a canvas changes size its elements keep their
+  // anchored positions.
+  void Layout();
+  // The primary pointer at this moment: a press and a later release on the same clickable
+  // button clicks it.
+  void HandlePointer(glm::vec2 position, bool down);
+  // True when an active raycast-target element is under the point.
+  bool IsOverElement(glm::vec2 position) const;
+  // The topmost raycast-target element under the point, or none.
+  const Element* ElementAt(glm::vec2 position) const;
+  // The button a press on that point reaches: the first on the hit element or its ancestors.
+  Button* ButtonAt(glm::vec2 position) const;
+
+  // Every shown element of every active canvas, in drawing order (hierarchy order, parents
+  // before children). Rebuilt on each call into a kept buffer, so it is valid until the next
+  // call.
+  const std::vector<Element>& Elements() const;
+
+  Button* pressedButton() const { return pressed_.get(); }
+
+ private:
+  void Collect(SceneObject& object, bool insideCanvas) const;
+  void CollectRects(SceneObject& object, std::vector<RectTransform*>& out);
+
+  World* world_;
+  glm::vec2 screenSize_{1080.0f, 1920.0f};
+  bool queryInstalled_ = false;
+  bool pointerDown_ = false;
+  Ptr<Button> pressed_;
+  mutable std::vector<Element> elements_;
+  std::vector<RectTransform*> relayout_;
+  std::vector<glm::vec2> anchored_;
+};
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#include "engine/ui/UiCommands.h"
+
+#include "engine/core/World.h"
+#include "engine/runner/Scenario.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Interface.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+namespace {
+
+SceneObject& ObjectAt(World& world, const std::string& path) {
+  SceneObject* o = world.FindPath(path);
+  if (!o) throw ScenarioError("no object at '" + path + "'");
+  return *o;
+}
+
+void Click(ScenarioContext& ctx, const Scenario::Args& a) {
+  SceneObject& o = ObjectAt(ctx.world, a[0]);
+  Button* button = o.GetComponent<Button>();
+  if (!button) throw ScenarioError("no Button on '" + a[0] + "'");
+  if (!o.activeInHierarchy() || !button->enabled()) {
+    throw ScenarioError("the button '" + a[0] + "' is hidden");
+  }
+  Interface* ui = ctx.world.GetSystem<Interface>();
+  if (!ui) throw ScenarioError("click needs the Interface system");
+  RectTransform* rect = o.GetComponent<RectTransform>();
+  if (!rect) throw ScenarioError("the button '" + a[0] + "' has no RectTransform");
+  ui->Layout();
+  // Press and release at the button's centre, as a finger would: whatever lies on top gets
+  // the press, and a non-interactable button ignores it.
+  const glm::vec2 centre = rect->screenRect().center();
+  ui->HandlePointer(centre, true);
+  ui->HandlePointer(centre, false);
+}
+
+void CheckText(ScenarioContext& ctx, const Scenario::Args& a) {
+  SceneObject& o = ObjectAt(ctx.world, a[0]);
+  const Text* text = o.GetComponent<Text>();
+  if (!text) text = o.GetComponentInChildren<Text>(true);
+  if (!text) throw ScenarioError("no Text on '" + a[0] + "' or its children");
+  if (text->text != a[1]) {
+    throw ScenarioError("check failed: " + a[0] + " text: expected \"" + a[1] + "\", actual \"" +
+                        text->text + "\"");
+  }
+}
+
+}  // namespace
+
+void AddUiCommands(Scenario& s) {
+  s.AddCommand("click", 1, 1, "click OBJECT_PATH", Click);
+  s.AddCommand("check-text", 2, 2, "check-text OBJECT_PATH EXPECTED", CheckText);
+}
+
+}  // namespace eng

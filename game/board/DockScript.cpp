@@ -1,0 +1,42 @@
+#include "game/board/DockScript.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/board/Upgrader.h"
+#include "game/flow/SavedState.h"
+
+namespace game {
+
+void DockScript::Reflect(eng::FieldVisitor& v) {
+  v("upgrader", upgrader)("isEmpty", isEmpty)("dockNumber", dockNumber)("dockNumber2", dockNumber2);
+}
+
+void DockScript::GetUpgrader() {
+  const int level = Read(world().store(), saved::dockLevel, dockNumber);
+  if (level == 0) return;
+  eng::SceneObject& copy = world().Instantiate(*upgrader, transform().position(),
+                                               upgrader->transform().rotation(), &object());
+  isEmpty = false;
+  copy.transform().SetLocalEulerAngles({25.0f, 0.0f, 0.0f});
+  Upgrader& u = eng::Deref(copy.GetComponent<Upgrader>(), "Upgrader on the dock's template");
+  u.targetDock = &object();
+  // Other strings keep the template's kind, so the upgrader chooses one when it starts.
+  const UpgraderType kind =
+      UpgraderTypeFromString(Read(world().store(), saved::dockType, dockNumber2));
+  if (kind != UpgraderType::none) u.upgraderType = kind;
+  u.level = level;
+}
+
+void DockScript::SaveUpgrader(const Upgrader& u) {
+  Write(world().store(), saved::dockLevel, dockNumber, u.level);
+  Write(world().store(), saved::dockType, dockNumber2, u.typeString);
+  eng::Log::Write(u.typeString);
+}
+
+void DockScript::SaveEmpty() {
+  Write(world().store(), saved::dockLevel, dockNumber, 0);
+  Write(world().store(), saved::dockType, dockNumber2, "");
+}
+
+}  // namespace game

@@ -1,0 +1,289 @@
+#include "game/board/GameplayController.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Format.h"
+#include "engine/ui/Text.h"
+#include "game/board/DockScript.h"
+#include "game/board/IncomeButton.h"
+#include "game/board/Upgrader.h"
+#include "game/car/CarLevelManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SavedState.h"
+#include "game/services/AdService.h"
+#include "game/services/PublisherAnalytics.h"
+#include "game/services/RemoteSettings.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kDefaultMaxCost = 1e14f;
+constexpr const char* kRewardHandler = "SpawnUpgraderReward";
+
+std::string PriceLabel(float price) {
+  return eng::FormatZero(price) + " $";
+}
+
+// A piece of the "costs" text as a number, with the blanks and the plus sign a hand-written
+// list may carry; nothing else may follow the number.
+bool ParsePrice(std::string_view piece, float& out) {
+  while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.front())))
+    piece.remove_prefix(1);
+  while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.back())))
+    piece.remove_suffix(1);
+  if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+  if (piece.empty()) return false;
+  const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), out);
+  return ec == std::errc() && end == piece.data() + piece.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+void GameplayController::Reflect(eng::FieldVisitor& v) {
+  v("draggingObj", draggingObj)("clm", clm)("docks", docks)("firstDock", firstDock)(
+      "spawnerButton", spawnerButton)("spawnerButtonWithAdd", spawnerButtonWithAdd)(
+      "upgraderTemplate", upgraderTemplate)("spawnCost", spawnCost)("spawnCostText", spawnCostText)(
+      "tutorial1", tutorial1)("tutorial2", tutorial2)("gM", gM)("incomebtn", incomebtn)(
+      "notenouhgccost", notenouhgccost)("newItemCostAcceleration", newItemCostAcceleration)(
+      "level2OfferAfterSpawns", level2OfferAfterSpawns)("base_Value", base_Value)(
+      "increment", increment)("expo_ratio", expo_ratio)("max_cost_value", max_cost_value)(
+      "costsString", costsString)("costs", costs)("platform", platform)("levelCanvas", levelCanvas)(
+      "onlySpawnChain", onlySpawnChain)("onlySpawnDigger", onlySpawnDigger);
+}
+
+void GameplayController::OnFirstFrame() {
+  // Without the service every lookup answers its default, as an empty configuration does.
+  const RemoteSettings none;
+  const RemoteSettings* found = world().GetSystem<RemoteSettings>();
+  const RemoteSettings& remote = found ? *found : none;
+
+  max_cost_value = remote.GetFloat("max_cost_value", 0.0f);
+  if (max_cost_value == 0.0f) max_cost_value = kDefaultMaxCost;
+  costsString = remote.GetString("costs", std::nullopt).value_or("0");
+  ConvertStringToFloatList(costsString);
+  base_Value = remote.GetFloat("base_value", 0.0f);
+  increment = remote.GetFloat("increment", 0.0f);
+  expo_ratio = remote.GetFloat("expo_ratio", 0.0f);
+  if (base_Value == 0.0f) base_Value = 1.0f;
+  if (increment == 0.0f) increment = 215.0f;
+  if (expo_ratio == 0.0f) expo_ratio = 10.0f;
+  level2OfferAfterSpawns = remote.GetInt("level_2_offer_after_spawns", 0);
+  newItemCostAcceleration = remote.GetFloat("new_item_cost_acceleration", 0.0f);
+  if (newItemCostAcceleration == 0.0f) newItemCostAcceleration = 12.5f;
+
+  gM = world().FindObjectOfType<GameManager>();
+  clm = world().FindObjectOfType<CarLevelManager>();
+  for (DockScript* d : world().FindObjectsOfType<DockScript>())
+    docks.push_back(d);
+
+  CheckSpawnable();
+  eng::Log::Write("Game_Started");
+}
+
+void GameplayController::OnQuit() {
+  SaveDocks();
+}
+
+float GameplayController::SpawnPrice(int n) const {
+  float price;
+  if (n >= 0 && static_cast<size_t>(n) < costs.size()) {
+    price = costs[static_cast<size_t>(n)];
+  } else {
+    // The triangular number wraps in 32 bits like the rest of the integer arithmetic.
+    const uint32_t un = static_cast<uint32_t>(n);
+    const int32_t t = static_cast<int32_t>(un * (un + 1u)) / 2;
+    price = base_Value + increment * static_cast<float>(n) + expo_ratio * static_cast<float>(t);
+  }
+  if (price > max_cost_value) price = max_cost_value;
+  return price;
+}
+
+void GameplayController::CheckSpawnable() {
+  spawnerButton->object().SetActive(true);
+  spawnerButtonWithAdd->object().SetActive(false);
+
+  spawnCost = SpawnPrice(Read(world().store(), saved::spawnNumber));
+  if (spawnCost == 0.0f) {
+    spawnCostText->text = "Free";
+    spawnerButton->interactable = true;
+  } else {
+    spawnCostText->text = PriceLabel(spawnCost);
+  }
+
+  bool anyEmpty = false;
+  for (const auto& d : docks)
+    anyEmpty = anyEmpty || d->isEmpty;
+  if (anyEmpty) {
+    if (spawnCost <= Read(world().store(), saved::money)) {
+      spawnerButton->interactable = true;
+    } else {
+      spawnerButton->interactable = false;
+      const AdService* ads = world().GetSystem<AdService>();
+      if (ads && ads->IsRewardedVideoAvailable()) {
+        spawnerButton->object().SetActive(false);
+        spawnerButtonWithAdd->object().SetActive(true);
+      }
+      notenouhgccost->text = PriceLabel(spawnCost);
+    }
+  } else {
+    spawnerButton->interactable = false;
+    spawnCostText->text = "FULL";
+  }
+
+  incomebtn->CheckUpgradable();
+}
+
+void GameplayController::SpawnUpgrader() {
+  eng::PrefStore& store = world().store();
+  clm->SetMoney(-spawnCost);
+  Write(store, saved::totalSpend, Read(store, saved::totalSpend) + spawnCost);
+  if (auto* analytics = world().GetSystem<PublisherAnalytics>()) {
+    analytics->Transaction("money", Read(store, saved::fakeLevelNumber),
+                           static_cast<int64_t>(-spawnCost),
+                           static_cast<int64_t>(Read(store, saved::money)), "get_new_item");
+  }
+  PlaceNewUpgrader(false);
+}
+
+void GameplayController::SpawnUpgraderWithAdd() {
+  AdService& ads = eng::Deref(world().GetSystem<AdService>(), "AdService");
+  ads.ShowRewardedVideo();
+  ads.rewardedVideoShown.Add(*this, kRewardHandler, [this] { SpawnUpgraderReward(); });
+  if (auto* analytics = world().GetSystem<PublisherAnalytics>()) {
+    analytics->CustomEvent("rw_tapped", Read(world().store(), saved::fakeLevelNumber),
+                           EventParameters().Add("source", "get_item"));
+  }
+}
+
+void GameplayController::SpawnUpgraderReward() {
+  // The handler goes even when placing fails, so one video never pays twice.
+  struct Unsubscribe {
+    GameplayController& self;
+    ~Unsubscribe() {
+      if (auto* ads = self.world().GetSystem<AdService>())
+        ads->rewardedVideoShown.Remove(self, kRewardHandler);
+    }
+  } unsubscribe{*this};
+  if (auto* analytics = world().GetSystem<PublisherAnalytics>()) {
+    analytics->CustomEvent("rw_successful", Read(world().store(), saved::fakeLevelNumber),
+                           EventParameters().Add("source", "get_item"));
+  }
+  PlaceNewUpgrader(true);
+}
+
+Upgrader& GameplayController::PlaceAt(DockScript& dock) {
+  eng::SceneObject& copy =
+      world().Instantiate(*upgraderTemplate, dock.transform().position(),
+                          upgraderTemplate->transform().rotation(), &dock.object());
+  dock.isEmpty = false;
+  copy.transform().SetLocalEulerAngles({25.0f, 0.0f, 0.0f});
+  Upgrader& u = eng::Deref(copy.GetComponent<Upgrader>(), "Upgrader on the upgrader template");
+  u.targetDock = &dock.object();
+  return u;
+}
+
+void GameplayController::PlaceNewUpgrader(bool rewarded) {
+  eng::PrefStore& store = world().store();
+  if (tutorial1 && tutorial1->activeSelf()) {
+    tutorial1->SetActive(false);
+    tutorial2->SetActive(true);
+  }
+
+  std::vector<DockScript*> empty;
+  for (const auto& d : docks) {
+    if (d->isEmpty) empty.push_back(d.get());
+  }
+
+  // The last free slot gets a twin of the lowest upgrader, so the board always has a merge.
+  Upgrader* model = nullptr;
+  if (empty.size() == 1) {
+    for (Upgrader* u : world().FindObjectsOfType<Upgrader>()) {
+      const bool tool =
+          u->upgraderType == UpgraderType::digger || u->upgraderType == UpgraderType::chain;
+      if (!model) {
+        model = u;
+      } else if (u->level <= model->level && !(rewarded && tool)) {
+        model = u;
+      }
+    }
+  }
+
+  const bool placed = !empty.empty();
+  if (!placed) {
+    spawnerButton->interactable = false;
+  } else if (model) {
+    Upgrader& u = PlaceAt(*empty.front());
+    u.level = model->level;
+    u.upgraderType = model->upgraderType;
+  } else if (Read(store, saved::spawnNumber) < 1) {
+    PlaceAt(*firstDock);
+  } else {
+    const int pick = world().random().Range(0, static_cast<int>(empty.size()));
+    Upgrader& u = PlaceAt(*empty[static_cast<size_t>(pick)]);
+    if (onlySpawnDigger) u.upgraderType = UpgraderType::digger;
+    if (onlySpawnChain) u.upgraderType = UpgraderType::chain;
+  }
+
+  if (placed) Write(store, saved::spawnNumber, Read(store, saved::spawnNumber) + 1);
+  Write(store, saved::spawnCostMultiplier,
+        Read(store, saved::spawnCostMultiplier) + newItemCostAcceleration);
+  CheckSpawnable();
+}
+
+void GameplayController::SaveDocks() {
+  eng::World& w = world();
+  // One transaction: a kill or a failure during the save leaves the previous board, never
+  // half of each. A failure ends only the save, so a level success still goes on.
+  w.Guard(*this, "SaveDocks", [&w] {
+    w.store().Transaction([&w] {
+      for (Upgrader* u : w.FindObjectsOfType<Upgrader>()) {
+        DockScript& dock = eng::Deref(u->targetDock->GetComponent<DockScript>(),
+                                      "DockScript on the upgrader's targetDock");
+        dock.SaveUpgrader(*u);
+      }
+      for (DockScript* d : w.FindObjectsOfType<DockScript>()) {
+        if (d->isEmpty) d->SaveEmpty();
+      }
+    });
+  });
+}
+
+void GameplayController::Restart() {
+  world().store().DeleteAll();
+  if (gM) gM->LoadReachedLevel();
+}
+
+void GameplayController::ShowSettings() {
+  eng::Deref(world().GetSystem<PublisherAnalytics>(), "PublisherAnalytics").ShowSettings();
+}
+
+void GameplayController::ConvertStringToFloatList(const std::string& s) {
+  size_t start = 0;
+  int index = 0;
+  while (true) {
+    const size_t comma = s.find(',', start);
+    const std::string_view piece =
+        std::string_view(s).substr(start, comma == std::string::npos ? comma : comma - start);
+    float price = 0.0f;
+    if (ParsePrice(piece, price)) {
+      costs.push_back(price);
+    } else {
+      eng::Log::Write("Remote setting \"costs\": piece " + std::to_string(index) + " \"" +
+                      std::string(piece) + "\" is not a number; skipped");
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+    ++index;
+  }
+}
+
+}  // namespace game

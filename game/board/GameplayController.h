@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ptr.h"
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+class Button;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+class CarLevelManager;
+class DockScript;
+class GameManager;
+class IncomeButton;
+class Upgrader;
+
+// The merge board's controller: the spawn price, the two buy buttons, buying and placing
+// upgraders, the board-wide drag lock, and saving the board.
+class GameplayController : public eng::ComponentOf<GameplayController> {
+ public:
+  // The upgrader being dragged; while set no other upgrader can be picked up.
+  eng::Ptr<eng::SceneObject> draggingObj;
+  eng::Ptr<CarLevelManager> clm;
+  eng::List<eng::Ptr<DockScript>> docks;
+  eng::Ptr<DockScript> firstDock;
+  eng::Ptr<eng::Button> spawnerButton;
+  eng::Ptr<eng::Button> spawnerButtonWithAdd;
+  eng::Ptr<eng::SceneObject> upgraderTemplate;
+  float spawnCost = 0.0f;
+  eng::Ptr<eng::Text> spawnCostText;
+  eng::Ptr<eng::SceneObject> tutorial1;
+  eng::Ptr<eng::SceneObject> tutorial2;
+  eng::Ptr<GameManager> gM;
+  eng::Ptr<IncomeButton> incomebtn;
+  eng::Ptr<eng::Text> notenouhgccost;
+  float newItemCostAcceleration = 0.0f;
+  int level2OfferAfterSpawns = 0;
+  float base_Value = 0.0f;
+  float increment = 0.0f;
+  float expo_ratio = 0.0f;
+  float max_cost_value = 0.0f;
+  std::string costsString;
+  eng::List<float> costs;
+  eng::Ptr<eng::SceneObject> platform;
+  eng::Ptr<eng::SceneObject> levelCanvas;
+  bool onlySpawnChain = false;
+  bool onlySpawnDigger = false;
+
+  void Reflect(eng::FieldVisitor& v) override;
+  void OnFirstFrame() override;
+  void OnQuit() override;
+
+  // Recomputes the price, both buy buttons and their labels, then the income button.
+  void CheckSpawnable();
+  // The buy button: pays the price and places a new upgrader.
+  void SpawnUpgrader();
+  // The rewarded buy button: a rewarded video whose reward is SpawnUpgraderReward.
+  void SpawnUpgraderWithAdd();
+  // The reward: places a new upgrader for free.
+  void SpawnUpgraderReward();
+  // Writes the whole board to the store in one transaction.
+  void SaveDocks();
+  // Erases every saved key and reloads the reached level.
+  void Restart();
+  void ShowSettings();
+  // Appends the comma-separated numbers of `s` to `costs`; a piece that is not a number is
+  // skipped with one log line.
+  void ConvertStringToFloatList(const std::string& s);
+
+  // The price of the next upgrader for spawn count n, from `costs`, the curve and the cap.
+  float SpawnPrice(int n) const;
+
+ private:
+  void PlaceNewUpgrader(bool rewarded);
+  Upgrader& PlaceAt(DockScript& dock);
+};
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/car/HighScoreLine.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "game/car/CarLevelManager.h"
+#include "game/flow/SavedState.h"
+#include "game/services/RemoteSettings.h"
+
+namespace game {
+
+void HighScoreLine::Reflect(eng::FieldVisitor& v) {
+  v("clm", clm)("isenabled", isenabled)("carlenght", carlenght);
+}
+
+void HighScoreLine::OnFirstFrame() {
+  clm = world().FindObjectOfType<CarLevelManager>();
+  const RemoteSettings* remote = world().GetSystem<RemoteSettings>();
+  isenabled = remote && remote->GetBool("is_highscore_line_enabled", false);
+  if (!isenabled) {
+    object().SetActive(false);
+    return;
+  }
+  PlaceAt(Read(world().store(), saved::highScore));
+}
+
+void HighScoreLine::Tick() {
+  eng::PrefStore& store = world().store();
+  const float front = clm->transform().localPosition().z + carlenght;
+  if (Read(store, saved::highScore) < front) {
+    Write(store, saved::highScore, front);
+    PlaceAt(Read(store, saved::highScore));
+  }
+}
+
+void HighScoreLine::PlaceAt(float highScore) {
+  const glm::vec3 p = transform().localPosition();
+  transform().SetLocalPosition({p.x, p.y, carlenght + highScore});
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "game/flow/CloseB.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+void CloseB::Close() {
+  object().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,204 @@
+#include "game/flow/GameManager.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Format.h"
+#include "game/board/GameplayController.h"
+#include "game/board/Upgrader.h"
+#include "game/car/CarLevelManager.h"
+#include "game/flow/SavedState.h"
+#include "game/services/AdService.h"
+#include "game/services/EventParameters.h"
+#include "game/services/Haptics.h"
+#include "game/services/PublisherAnalytics.h"
+#include "game/services/RemoteSettings.h"
+
+namespace game {
+namespace {
+
+constexpr int kFirstLevelScene = 3;
+
+template <class T>
+T& Service(eng::World& world, const char* name) {
+  return eng::Deref(world.GetSystem<T>(), name);
+}
+
+// Saved money is a whole number within the 32-bit range; truncate toward zero and stay in it.
+int32_t TruncatedMoney(float money) {
+  if (!std::isfinite(money)) return 0;
+  const double t = std::trunc(static_cast<double>(money));
+  if (t >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  if (t <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+    return std::numeric_limits<int32_t>::min();
+  }
+  return static_cast<int32_t>(t);
+}
+
+}  // namespace
+
+void GameManager::Reflect(eng::FieldVisitor& v) {
+  v("successMenu", successMenu)("failMenu", failMenu)("loopAfter", loopAfter)(
+      "upgradermultiplierOffer", upgradermultiplierOffer)("levelNumText", levelNumText)(
+      "endLevelMoneyMultpilierText", endLevelMoneyMultpilierText)(
+      "multiplierButton", multiplierButton)("endLevelMultiplier", endLevelMultiplier)(
+      "nextButton", nextButton)("splashScreen", splashScreen);
+}
+
+void GameManager::OnCreate() {
+  world().KeepOnLoad(object());
+  LoadReachedLevel();
+  endLevelMultiplier =
+      Service<RemoteSettings>(world(), "RemoteSettings").GetFloat("endlevel_multiplier", 0.0f);
+  endLevelMoneyMultpilierText->text = eng::FormatGeneral(endLevelMultiplier) + "X";
+  SendTranstactionEvent();
+  Invoke("CloseSplash", 1.5f, [this] { CloseSplash(); });
+}
+
+int GameManager::LevelCounter() const {
+  return Read(world().store(), saved::fakeLevelNumber);
+}
+
+void GameManager::HapticPulse() {
+  Service<Haptics>(world(), "Haptics").Transient(1.0f, 0.1f, true, -1);
+}
+
+void GameManager::LoadReachedLevel() {
+  AdService& ads = Service<AdService>(world(), "AdService");
+  multiplierButton->SetActive(ads.IsInterstitialReady());
+  HapticPulse();
+  Service<PublisherAnalytics>(world(), "PublisherAnalytics").LevelStarted(LevelCounter());
+
+  int scene = Read(world().store(), saved::reachedLevel);
+  // A tampered index must never reload the first scene (a second GameManager) or miss the build.
+  if (scene < kFirstLevelScene || scene >= world().sceneCount()) {
+    eng::Log::Write("GameManager: saved reachedLevel " + std::to_string(scene) +
+                    " is not a level scene; loading scene " + std::to_string(kFirstLevelScene));
+    scene = kFirstLevelScene;
+  }
+  world().LoadScene(scene);
+
+  levelNumText->text = "Level " + std::to_string(LevelCounter());
+  successMenu->SetActive(false);
+  failMenu->SetActive(false);
+}
+
+void GameManager::CloseSplash() {
+  splashScreen->SetActive(false);
+}
+
+void GameManager::Success() {
+  nextButton->SetActive(false);
+  Invoke("ActivateNextButton", 3.0f, [this] { ActivateNextButton(); });
+  multiplierButton->SetActive(Service<AdService>(world(), "AdService").IsRewardedVideoAvailable());
+  if (auto* board = world().FindObjectOfType<GameplayController>()) board->SaveDocks();
+  HapticPulse();
+
+  eng::PrefStore& store = world().store();
+  EventParameters params;
+  params.Add("", int32_t{0})
+      .Add(".", int32_t{0})
+      .Add("score", TruncatedMoney(Read(store, saved::money)));
+  Service<PublisherAnalytics>(world(), "PublisherAnalytics").LevelCompleted(LevelCounter(), params);
+
+  Write(store, saved::fakeLevelNumber, Read(store, saved::fakeLevelNumber) + 1);
+  const int r = Read(store, saved::reachedLevel);
+  const int n = world().sceneCount();
+  Write(store, saved::reachedLevel, r + 1 < n ? r + 1 : loopAfter + 1);
+  successMenu->SetActive(true);
+}
+
+void GameManager::ActivateNextButton() {
+  nextButton->SetActive(true);
+}
+
+void GameManager::Fail() {
+  HapticPulse();
+  Service<PublisherAnalytics>(world(), "PublisherAnalytics").LevelFailed(LevelCounter());
+  failMenu->SetActive(true);
+}
+
+void GameManager::EndLevlMultiplierAddToShown() {
+  AdService& ads = Service<AdService>(world(), "AdService");
+  if (ads.IsRewardedVideoAvailable()) ads.ShowRewardedVideo();
+  multiplierButton->SetActive(false);
+  EventParameters params;
+  params.Add("source", "endlevel_money_multiplier");
+  Service<PublisherAnalytics>(world(), "PublisherAnalytics")
+      .CustomEvent("rw_tapped", LevelCounter(), params);
+  // Stays subscribed when no video was shown: the next rewarded video of any offer pays it.
+  ads.rewardedVideoShown.Add(*this, "EndLevelMultiplierSuccess",
+                             [this] { EndLevelMultiplierSuccess(); });
+}
+
+void GameManager::EndLevelMultiplierSuccess() {
+  EventParameters params;
+  params.Add("source", "endlevel_money_multiplier");
+  Service<PublisherAnalytics>(world(), "PublisherAnalytics")
+      .CustomEvent("rw_successful", LevelCounter(), params);
+  const float money = Read(world().store(), saved::money);
+  eng::Deref(world().FindObjectOfType<CarLevelManager>(), "CarLevelManager")
+      .SetMoney(money * (endLevelMultiplier - 1.0f));
+  LoadReachedLevel();
+  Service<AdService>(world(), "AdService")
+      .rewardedVideoShown.Remove(*this, "EndLevelMultiplierSuccess");
+}
+
+void GameManager::OfferLevelMultiplier() {
+  upgradermultiplierOffer->SetActive(true);
+}
+
+void GameManager::AddRewardedShownForUpgraderMultiplier() {
+  AdService& ads = Service<AdService>(world(), "AdService");
+  if (!ads.IsRewardedVideoAvailable()) return;
+  EventParameters params;
+  params.Add("source", "item_multiplier_offer");
+  Service<PublisherAnalytics>(world(), "PublisherAnalytics")
+      .CustomEvent("rw_tapped", LevelCounter(), params);
+  ads.rewardedVideoShown.Add(*this, "UpgraderMultiplierSuccess",
+                             [this] { UpgraderMultiplierSuccess(); });
+  ads.ShowRewardedVideo();
+}
+
+void GameManager::UpgraderMultiplierSuccess() {
+  upgradermultiplierOffer->SetActive(false);
+  Write(world().store(), saved::upgraderSpawnLevel, 2);
+  EventParameters params;
+  params.Add("source", "item_multiplier_offer");
+  Service<PublisherAnalytics>(world(), "PublisherAnalytics")
+      .CustomEvent("rw_successful", LevelCounter(), params);
+  for (Upgrader* u : world().FindObjectsOfType<Upgrader>()) {
+    if (u->level == 1) u->Upgrade();
+  }
+  Service<AdService>(world(), "AdService")
+      .rewardedVideoShown.Remove(*this, "UpgraderMultiplierSuccess");
+}
+
+void GameManager::UpgraderMuliplierOfferDenied() {
+  Service<AdService>(world(), "AdService")
+      .rewardedVideoShown.Remove(*this, "UpgraderMultiplierSuccess");
+  upgradermultiplierOffer->SetActive(false);
+}
+
+void GameManager::SendTranstactionEvent() {
+  StartRoutine(eng::Routine().WaitSeconds(120.0f).Do([this] {
+    eng::PrefStore& store = world().store();
+    const int minute = Read(store, saved::minute) + 2;
+    Write(store, saved::minute, minute);
+    EventParameters params;
+    params.Add("minute", int32_t{minute})
+        .Add("total_earn", static_cast<double>(Read(store, saved::totalEarn)))
+        .Add("total_spend", static_cast<double>(Read(store, saved::totalSpend)))
+        .Add("current_money", static_cast<double>(Read(store, saved::money)));
+    Service<PublisherAnalytics>(world(), "PublisherAnalytics")
+        .CustomEvent("play_transaction", LevelCounter(), params);
+    SendTranstactionEvent();
+  }));
+}
+
+}  // namespace game

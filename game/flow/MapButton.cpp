@@ -1,0 +1,26 @@
+#include "game/flow/MapButton.h"
+
+#include "engine/core/World.h"
+#include "game/board/GameplayController.h"
+#include "game/flow/GameManager.h"
+
+namespace game {
+
+namespace {
+constexpr int kMapScene = 2;
+}
+
+void MapButton::Reflect(eng::FieldVisitor& v) {
+  v("gM", gM);
+}
+
+void MapButton::OnFirstFrame() {
+  gM = world().FindObjectOfType<GameManager>();
+}
+
+void MapButton::loadMapScene() {
+  if (auto* board = world().FindObjectOfType<GameplayController>()) board->SaveDocks();
+  world().LoadScene(kMapScene);
+}
+
+}  // namespace game

@@ -1,0 +1,180 @@
+#include "game/scenes/LevelData.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace game {
+namespace {
+
+// Reads fields of one JSON object; the first problem is kept with its field path.
+class Reader {
+ public:
+  Reader(const nlohmann::json& j, std::string path, std::string& error)
+      : j_(j), path_(std::move(path)), error_(error) {}
+
+  bool ok() const { return error_.empty(); }
+
+  void Number(const char* key, float& out, bool required, float min, float max) {
+    if (!ok()) return;
+    auto it = j_.find(key);
+    if (it == j_.end()) {
+      if (required) Fail(key, "is missing");
+      return;
+    }
+    if (!it->is_number() || !std::isfinite(it->get<double>())) return Fail(key, "must be a number");
+    const double v = it->get<double>();
+    if (v < min || v > max) {
+      return Fail(key, "must be from " + Num(min) + " to " + Num(max) + ", not " + Num(v));
+    }
+    out = static_cast<float>(v);
+  }
+  void Int(const char* key, int& out, bool required, int min, int max) {
+    if (!ok()) return;
+    auto it = j_.find(key);
+    if (it == j_.end()) {
+      if (required) Fail(key, "is missing");
+      return;
+    }
+    if (!it->is_number_integer()) return Fail(key, "must be a whole number");
+    const long long v = it->get<long long>();
+    if (v < min || v > max) {
+      return Fail(key, "must be from " + std::to_string(min) + " to " + std::to_string(max));
+    }
+    out = static_cast<int>(v);
+  }
+  void Text(const char* key, std::string& out, bool required,
+            const std::vector<std::string>& allowed = {}) {
+    if (!ok()) return;
+    auto it = j_.find(key);
+    if (it == j_.end()) {
+      if (required) Fail(key, "is missing");
+      return;
+    }
+    if (!it->is_string() || it->get<std::string>().empty()) {
+      return Fail(key, "must be a non-empty text");
+    }
+    out = it->get<std::string>();
+    if (allowed.empty()) return;
+    for (const auto& a : allowed) {
+      if (a == out) return;
+    }
+    std::string list;
+    for (const auto& a : allowed)
+      list += (list.empty() ? "\"" : ", \"") + a + "\"";
+    Fail(key, "must be one of " + list + ", not \"" + out + "\"");
+  }
+  void Color(const char* key, std::vector<float>& out) {
+    if (!ok()) return;
+    auto it = j_.find(key);
+    if (it == j_.end()) return Fail(key, "is missing");
+    if (!it->is_array() || it->size() != 3) return Fail(key, "must be [r, g, b]");
+    out.clear();
+    for (const auto& c : *it) {
+      if (!c.is_number() || c.get<double>() < 0 || c.get<double>() > 1) {
+        return Fail(key, "must hold three numbers from 0 to 1");
+      }
+      out.push_back(c.get<float>());
+    }
+  }
+  // Calls `each` with a reader per element of the optional list `key`.
+  template <class F>
+  void List(const char* key, F&& each) {
+    if (!ok()) return;
+    auto it = j_.find(key);
+    if (it == j_.end()) return;
+    if (!it->is_array()) return Fail(key, "must be a list");
+    for (size_t i = 0; i < it->size() && ok(); ++i) {
+      const nlohmann::json& e = (*it)[i];
+      const std::string where = Join(key) + "[" + std::to_string(i) + "]";
+      if (!e.is_object()) {
+        error_ = where + " must be an object";
+        return;
+      }
+      Reader r(e, where, error_);
+      each(r);
+    }
+  }
+
+ private:
+  static std::string Num(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+  }
+  std::string Join(const char* key) const { return path_.empty() ? key : path_ + "." + key; }
+  void Fail(const char* key, const std::string& what) { error_ = Join(key) + " " + what; }
+
+  const nlohmann::json& j_;
+  std::string path_;
+  std::string& error_;
+};
+
+}  // namespace
+
+std::optional<LevelData> ParseLevel(const nlohmann::json& j, const std::string& source,
+                                    std::string& error) {
+  error.clear();
+  if (!j.is_object()) {
+    error = source + ": a level file holds one JSON object";
+    return std::nullopt;
+  }
+  LevelData d;
+  Reader r(j, "", error);
+  r.Text("name", d.name, true);
+  r.Number("trackLength", d.trackLength, true, 20.0f, 5000.0f);
+  r.Number("finish", d.finish, true, 10.0f, 5000.0f);
+  if (r.ok() && d.finish > d.trackLength) error = "finish must not lie beyond trackLength";
+  r.List("obstacles", [&](Reader& e) {
+    LevelData::Obstacle o;
+    e.Text("id", o.id, true);
+    e.Text("type", o.type, true, {"digger", "chain"});
+    e.Int("level", o.level, true, 1, 2);
+    e.Number("z", o.z, true, 0.0f, d.finish);
+    d.obstacles.push_back(o);
+  });
+  r.List("questionMarks", [&](Reader& e) {
+    LevelData::QuestionMark q;
+    e.Text("id", q.id, true);
+    e.Text("part", q.part, true, {"wheel", "nitro", "engine", "roller"});
+    e.Number("z", q.z, true, 0.0f, d.finish);
+    d.questionMarks.push_back(q);
+  });
+  for (auto [key, list] : {std::pair{"fires", &d.fires}, std::pair{"dust", &d.dust},
+                           std::pair{"bombZones", &d.bombZones}}) {
+    r.List(key, [&](Reader& e) {
+      LevelData::Spot s;
+      e.Number("z", s.z, true, 0.0f, d.trackLength);
+      e.Number("x", s.x, false, -20.0f, 20.0f);
+      list->push_back(s);
+    });
+  }
+  r.List("skyZones", [&](Reader& e) {
+    LevelData::SkyZone z;
+    e.Number("z", z.z, true, 0.0f, d.trackLength);
+    e.Color("color1", z.color1);
+    e.Color("color2", z.color2);
+    d.skyZones.push_back(z);
+  });
+  if (!error.empty()) {
+    error = source + ": " + error;
+    return std::nullopt;
+  }
+  return d;
+}
+
+std::optional<LevelData> LoadLevelFile(const std::string& path, std::string& error) {
+  std::ifstream f(path);
+  if (!f) {
+    error = path + ": cannot read the level file";
+    return std::nullopt;
+  }
+  nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+  if (j.is_discarded()) {
+    error = path + ": not valid JSON";
+    return std::nullopt;
+  }
+  return ParseLevel(j, path, error);
+}
+
+}  // namespace game

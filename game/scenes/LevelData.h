@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+// What a level file says: the track, the finish and the lists of things placed along it.
+// Positions along the track are z in world units from the car's rest marker.
+struct LevelData {
+  struct Obstacle {
+    std::string id;
+    std::string type;  // "digger" or "chain"
+    int level = 1;
+    float z = 0.0f;
+  };
+  struct QuestionMark {
+    std::string id;
+    std::string part;  // "wheel", "nitro", "engine" or "roller"
+    float z = 0.0f;
+  };
+  struct Spot {
+    float z = 0.0f;
+    float x = 0.0f;
+  };
+  struct SkyZone {
+    float z = 0.0f;
+    std::vector<float> color1;  // r, g, b in 0..1
+    std::vector<float> color2;
+  };
+
+  std::string name;
+  float trackLength = 120.0f;
+  float finish = 100.0f;
+  std::vector<Obstacle> obstacles;
+  std::vector<QuestionMark> questionMarks;
+  std::vector<Spot> fires;
+  std::vector<Spot> dust;
+  std::vector<Spot> bombZones;
+  std::vector<SkyZone> skyZones;
+};
+
+// Reads a level file. On a problem, returns nothing and sets `error` to one clear message
+// naming the file and the field.
+std::optional<LevelData> LoadLevelFile(const std::string& path, std::string& error);
+std::optional<LevelData> ParseLevel(const nlohmann::json& j, const std::string& source,
+                                    std::string& error);
+
+}  // namespace game

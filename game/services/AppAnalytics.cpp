@@ -1,0 +1,112 @@
+#include "game/services/AppAnalytics.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "game/services/TelemetryLog.h"
+
+namespace game {
+
+AppAnalytics::AppAnalytics(const TelemetryLog& log) : log_(log.writer()) {}
+namespace {
+
+constexpr const char* kService = "app_analytics";
+
+TelemetryRecord Make(const char* operation) {
+  TelemetryRecord r;
+  r.service = kService;
+  r.operation = operation;
+  return r;
+}
+
+}  // namespace
+
+const char* DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::available:
+      return "available";
+    case DependencyStatus::unavailableStorage:
+      return "unavailable_storage";
+  }
+  return "unknown";
+}
+
+AppAnalytics::~AppAnalytics() {
+  WaitForChecks();
+}
+
+void AppAnalytics::CheckDependencies(std::function<void(DependencyStatus)> onDone) {
+  log_->Write(Make("dependency_check"));
+  std::lock_guard lock(workersMutex_);
+  workers_.emplace_back([this, onDone = std::move(onDone)] {
+    const DependencyStatus status =
+        log_->Ready() ? DependencyStatus::available : DependencyStatus::unavailableStorage;
+    TelemetryRecord r = Make("dependency_check_completed");
+    r.fields["status"] = static_cast<int>(status);
+    r.fields["status_name"] = DependencyStatusName(status);
+    log_->Write(std::move(r));
+    if (!onDone) return;
+    // An escaping exception would end the program from this thread.
+    try {
+      onDone(status);
+    } catch (const std::exception& e) {
+      eng::Log::Write(std::string("app analytics: dependency check handler failed: ") + e.what());
+    } catch (...) {
+      eng::Log::Write("app analytics: dependency check handler failed");
+    }
+  });
+}
+
+void AppAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+  collectionEnabled_ = enabled;
+  TelemetryRecord r = Make("enable_collection");
+  r.fields["enabled"] = enabled;
+  log_->Write(std::move(r));
+}
+
+const AppInstance& AppAnalytics::DefaultInstance() {
+  log_->Write(Make("default_app_instance"));
+  return instance_;
+}
+
+void AppAnalytics::LogEvent(const std::string& name) {
+  Log(name, nullptr);
+}
+
+void AppAnalytics::LogEvent(const std::string& name,
+                            const std::vector<AppAnalyticsParameter>& params) {
+  Log(name, &params);
+}
+
+void AppAnalytics::Log(const std::string& name, const std::vector<AppAnalyticsParameter>* params) {
+  // With collection off the service keeps nothing.
+  if (!collectionEnabled_) return;
+  TelemetryRecord r = Make("log_event");
+  r.event = name;
+  if (params) {
+    std::vector<EventParameters::Entry> list;
+    list.reserve(params->size());
+    for (const auto& p : *params) {
+      if (const auto* text = std::get_if<std::string>(&p.value)) {
+        list.emplace_back(p.name, *text);
+      } else {
+        list.emplace_back(p.name, std::get<double>(p.value));
+      }
+    }
+    r.params = std::move(list);
+  }
+  log_->Write(std::move(r));
+}
+
+void AppAnalytics::WaitForChecks() {
+  std::vector<std::thread> done;
+  {
+    std::lock_guard lock(workersMutex_);
+    done.swap(workers_);
+  }
+  for (auto& t : done) {
+    if (t.joinable()) t.join();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/services/Haptics.h"
+#include "game/services/SdlControllerRumble.h"
+
+namespace {
+
+struct FakeRumble : game::ControllerRumble {
+  bool connected = true;
+  std::vector<game::HapticPulse>* pulses;
+  explicit FakeRumble(std::vector<game::HapticPulse>* p) : pulses(p) {}
+  bool Rumble(const game::HapticPulse& pulse) override {
+    if (!connected) return false;
+    pulses->push_back(pulse);
+    return true;
+  }
+};
+
+TEST(HapticsTest, PulsesRumbleAControllerWhenAllowedAndConnectedElseLog) {
+  eng::Log::SetEcho(false);
+  std::vector<game::HapticPulse> rumbled;
+  auto fake = std::make_unique<FakeRumble>(&rumbled);
+  FakeRumble* device = fake.get();
+  game::Haptics haptics(std::move(fake));
+
+  eng::LogCapture log;
+  haptics.Transient(1.0f, 0.1f, true, -1);
+  ASSERT_EQ(rumbled.size(), 1u);
+  EXPECT_EQ(rumbled[0].controllerId, -1);
+  EXPECT_FLOAT_EQ(rumbled[0].sharpness, 0.1f);
+  EXPECT_TRUE(log.Lines().empty());
+
+  haptics.Transient(1.0f, 0.1f, false, -1);  // rumble switched off
+  device->connected = false;
+  haptics.Transient(0.5f, 0.9f, true, 2);  // no controller
+  EXPECT_EQ(rumbled.size(), 1u);
+  EXPECT_EQ(log.Count("haptic pulse: intensity"), 2u);
+  EXPECT_TRUE(log.Contains("intensity 0.50, sharpness 0.90, controller 2"));
+  EXPECT_EQ(haptics.pulses(), 3);
+}
+
+TEST(HapticsTest, SdlRumbleWithoutAControllerFallsBackToTheLog) {
+  eng::Log::SetEcho(false);
+  game::Haptics haptics(std::make_unique<game::SdlControllerRumble>());
+  eng::LogCapture log;
+  haptics.Transient(1.0f, 0.1f, true, -1);
+  // Headless there is usually no controller: the pulse is then a log line, and nothing fails.
+  EXPECT_EQ(haptics.pulses(), 1);
+}
+
+}  // namespace
