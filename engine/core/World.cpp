@@ -63,10 +63,15 @@ World::World(PrefStore& store, uint32_t seed) : store_(&store), random_(seed) {
 }
 
 World::~World() {
-  // Free without hooks: systems and services may already be half torn down.
-  for (auto& o : objects_) {
-    for (auto& c : o->components_)
-      c->destroyed_ = true;
+  // Disable and destroy hooks run while the systems still exist, so colliders and the like
+  // leave them before they go; quit hooks run only through Shutdown.
+  if (!shutDown_) {
+    shutDown_ = true;
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_) {
+      if (!o->parent() && !o->destroyed_) roots.push_back(o.get());
+    }
+    DestroyObjects(roots, true);
   }
   routines_.clear();
   delayed_.clear();

@@ -300,7 +300,7 @@ void CarLevelManager::CreateMoneyPool() {
     popup.SetActive(false);
     // An active template's copy scheduled its own hiding; a popup shown soon after must not
     // lose it early.
-    // TMP if (auto* visual = popup.GetComponent<MoneyVisual>()) visual->CancelInvoke("Disable");
+    if (auto* visual = popup.GetComponent<MoneyVisual>()) visual->CancelInvoke("Disable");
     // A popup made active hands itself back in its disable hook; each enters the list once.
     const eng::Ptr<eng::SceneObject> p(&popup);
     if (std::find(deactiveMoneyVisuals.begin(), deactiveMoneyVisuals.end(), p) ==

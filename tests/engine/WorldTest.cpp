@@ -417,3 +417,33 @@ TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system that remembers components registered with it, as physics does with colliders.
+struct Registry : eng::FrameSystem {
+  std::vector<eng::Component*> live;
+};
+int gLeft = 0;
+struct Registered : eng::ComponentOf<Registered> {
+  void OnEnable() override { world().GetSystem<Registry>()->live.push_back(this); }
+  void OnDisable() override {
+    std::erase(world().GetSystem<Registry>()->live, this);
+    ++gLeft;
+  }
+};
+
+TEST(WorldLifetimeTest, DestroyingAWorldLetsComponentsLeaveTheirSystemsFirst) {
+  eng::MemoryStore store;
+  gLeft = 0;
+  Registry* registry = nullptr;
+  {
+    World w(store);
+    registry = &w.AddSystem(std::make_unique<Registry>());
+    w.CreateObject("a").AddComponent<Registered>();
+    EXPECT_EQ(registry->live.size(), 1u);
+  }  // no Shutdown: the disable hook must still run before the system goes
+  EXPECT_EQ(gLeft, 1);
+}
+
+}  // namespace
