@@ -79,8 +79,8 @@ class Component : public Lifetime {
 };
 
 // Base for concrete components: copying for templates and the type name come for free.
-template <class D>
-class ComponentOf : public Component {
+template <class D, class Base = Component>
+class ComponentOf : public Base {
  public:
   const char* TypeName() const override {
     static const std::string name = ShortTypeName(typeid(D));

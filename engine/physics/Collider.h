@@ -44,17 +44,8 @@ class Collider : public Component {
   Rigidbody* body_ = nullptr;
 };
 
-// Base for concrete colliders: copying for templates and the type name, as ComponentOf.
+// Base for concrete colliders: copying for templates and the type name.
 template <class D>
-class ColliderOf : public Collider {
- public:
-  const char* TypeName() const override {
-    static const std::string name = ShortTypeName(typeid(D));
-    return name.c_str();
-  }
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<D>(static_cast<const D&>(*this));
-  }
-};
+using ColliderOf = ComponentOf<D, Collider>;
 
 }  // namespace eng

@@ -16,13 +16,7 @@ namespace eng {
 namespace {
 
 double NumberArg(const std::string& s, const char* what) {
-  try {
-    size_t used = 0;
-    const double v = std::stod(s, &used);
-    if (used == s.size() && std::isfinite(v)) return v;
-  } catch (...) {
-  }
-  throw ScenarioError(std::string(what) + " must be a number, not '" + s + "'");
+  return Scenario::Number(s, what);
 }
 
 nlohmann::json ParseExpected(const std::string& s) {
@@ -196,6 +190,16 @@ std::vector<std::string> Scenario::Split(const std::string& line, std::string& e
     out.push_back(token);
   }
   return out;
+}
+
+double Scenario::Number(const std::string& s, const char* what) {
+  try {
+    size_t used = 0;
+    const double v = std::stod(s, &used);
+    if (used == s.size() && std::isfinite(v)) return v;
+  } catch (...) {
+  }
+  throw ScenarioError(std::string(what) + " must be a number, not '" + s + "'");
 }
 
 std::string Scenario::Load(const std::string& path) {

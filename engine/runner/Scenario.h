@@ -44,6 +44,8 @@ class Scenario {
   std::string Run(ScenarioContext& ctx) const;
 
   static std::vector<std::string> Split(const std::string& line, std::string& error);
+  // A finite number argument; throws ScenarioError naming `what` otherwise.
+  static double Number(const std::string& text, const char* what);
 
  private:
   struct Command {

@@ -13,10 +13,7 @@ namespace {
 constexpr const char* kService = "app_analytics";
 
 TelemetryRecord Make(const char* operation) {
-  TelemetryRecord r;
-  r.service = kService;
-  r.operation = operation;
-  return r;
+  return TelemetryRecord::Of(kService, operation);
 }
 
 }  // namespace

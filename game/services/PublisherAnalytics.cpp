@@ -11,10 +11,7 @@ namespace {
 constexpr const char* kService = "publisher_analytics";
 
 TelemetryRecord Make(const char* operation) {
-  TelemetryRecord r;
-  r.service = kService;
-  r.operation = operation;
-  return r;
+  return TelemetryRecord::Of(kService, operation);
 }
 
 }  // namespace

@@ -27,13 +27,7 @@ T& Need(eng::World& world, const char* what) {
 }
 
 double Number(const std::string& s, const char* what) {
-  try {
-    size_t used = 0;
-    const double v = std::stod(s, &used);
-    if (used == s.size() && std::isfinite(v)) return v;
-  } catch (...) {
-  }
-  throw ScenarioError(std::string(what) + " must be a number, not '" + s + "'");
+  return eng::Scenario::Number(s, what);
 }
 
 AdAvailability Availability(const std::string& s) {

@@ -25,6 +25,12 @@ struct TelemetryRecord {
   double time = 0.0;
 
   const EventParameters::Value* FindParam(const std::string& key) const;
+  static TelemetryRecord Of(const char* service, const char* operation) {
+    TelemetryRecord r;
+    r.service = service;
+    r.operation = operation;
+    return r;
+  }
 };
 
 // The record as one line of JSON, without the newline.
