@@ -6,18 +6,64 @@
 #include <string>
 #include <vector>
 
+#include "app/AdOverlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowRunner.h"
+#include "engine/render/Renderer.h"
 #include "engine/runner/Options.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Scenario.h"
 #include "engine/store/SqliteStore.h"
 #include "game/scenes/GameSetup.h"
+#include "game/services/AdService.h"
+#include "game/services/PublisherAnalytics.h"
 
 namespace {
 
 void OnSignal(int) {
   eng::HeadlessRunner::RequestStop();
+  eng::WindowRunner::RequestStop();
+}
+
+// Exit code when no window or OpenGL context can be had.
+constexpr int kNoWindow = 4;
+
+int NoWindow(const std::string& why) {
+  std::cerr << "tapdrive: " << why << "\n"
+            << "tapdrive needs OpenGL 3.3 to show a window. Run with --headless to play without "
+               "one, or set SDL_VIDEODRIVER=offscreen to draw with no display."
+            << std::endl;
+  return kNoWindow;
+}
+
+// The windowed game: a window, the renderer and the event pump around the same world.
+int RunWindowed(eng::World& world, eng::Window& window, const eng::Options& options,
+                const eng::Scenario* script) {
+  eng::Log::Write("window: " + window.description());
+  auto& renderer = world.AddSystem(std::make_unique<eng::Renderer>());
+  auto* input = world.GetSystem<eng::Input>();
+  if (!renderer.Init() || !input) {
+    world.Shutdown();
+    return NoWindow(input ? "the renderer cannot run on this OpenGL driver"
+                          : "the game installed no input system");
+  }
+  eng::EventPump events(*input);
+  game::AdOverlay overlay(world.GetSystem<game::AdService>(),
+                          world.GetSystem<game::PublisherAnalytics>());
+  renderer.overlay = [&overlay](eng::UiBatch& ui) { overlay.Paint(ui); };
+  events.pointerFilter = [&overlay](int finger, glm::vec2 p, bool down) {
+    return overlay.Pointer(finger, p, down);
+  };
+  events.SetSizes(window.windowSize(), window.drawableSize());
+  eng::WindowRunner runner(world, options, window, renderer, events);
+  const int code = runner.Run(script);
+  // The overlay dies with this call; nothing may draw through it afterwards.
+  renderer.overlay = nullptr;
+  return code;
 }
 
 // Creates the data directory and proves it writable; "" or a message for the player.
@@ -69,6 +115,17 @@ int main(int argc, char** argv) {
     return 3;
   }
 
+  // Opened before the world, so the renderer inside the world goes before its GL context.
+  std::unique_ptr<eng::Window> window;
+  if (!options.headless) {
+    eng::WindowConfig config;
+    if (options.width) config.width = options.width;
+    if (options.height) config.height = options.height;
+    std::string error;
+    window = eng::Window::Open(config, error);
+    if (!window) return NoWindow(error);
+  }
+
   eng::World world(*store, options.seed);
   eng::Scenario scenario;
   game::InstallGame(world, scenario, options);
@@ -85,15 +142,21 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  if (!options.headless) {
-    eng::Log::Write("no window support in this build; running headless");
+  if (options.headless && !options.screenshot.empty()) {
+    eng::Log::Write("--screenshot needs a window; no screenshot is written when headless");
   }
   eng::Log::Write("tapdrive " TAPDRIVE_VERSION " started, seed " + std::to_string(options.seed));
   if (!world.LoadSceneNow(0)) {
     std::cerr << "tapdrive: the first scene could not be built; see the log" << std::endl;
   }
-  eng::HeadlessRunner runner(world, options);
-  const int code = runner.Run(haveScript ? &scenario : nullptr);
+  const eng::Scenario* script = haveScript ? &scenario : nullptr;
+  int code = 0;
+  if (window) {
+    code = RunWindowed(world, *window, options, script);
+  } else {
+    eng::HeadlessRunner runner(world, options);
+    code = runner.Run(script);
+  }
   eng::Log::Write("tapdrive quit");
   return code;
 }

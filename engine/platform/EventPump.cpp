@@ -1,0 +1,234 @@
+#include "engine/platform/EventPump.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+
+namespace eng {
+namespace {
+
+bool KeyFor(SDL_Keycode code, Key& key) {
+  switch (code) {
+    case SDLK_UP:
+      key = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      key = Key::Down;
+      return true;
+    case SDLK_LEFT:
+      key = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+      key = Key::Right;
+      return true;
+    case SDLK_w:
+      key = Key::W;
+      return true;
+    case SDLK_a:
+      key = Key::A;
+      return true;
+    case SDLK_s:
+      key = Key::S;
+      return true;
+    case SDLK_d:
+      key = Key::D;
+      return true;
+    case SDLK_SPACE:
+      key = Key::Space;
+      return true;
+    case SDLK_ESCAPE:
+      key = Key::Escape;
+      return true;
+    case SDLK_RETURN:
+      key = Key::Return;
+      return true;
+    case SDLK_c:
+      key = Key::C;
+      return true;
+    case SDLK_e:
+      key = Key::E;
+      return true;
+    case SDLK_f:
+      key = Key::F;
+      return true;
+    case SDLK_h:
+      key = Key::H;
+      return true;
+    case SDLK_o:
+      key = Key::O;
+      return true;
+    case SDLK_p:
+      key = Key::P;
+      return true;
+    case SDLK_q:
+      key = Key::Q;
+      return true;
+    case SDLK_t:
+      key = Key::T;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A stick pushed past a third of its travel counts as the arrow key.
+constexpr int kStickThreshold = 32767 / 3;
+
+}  // namespace
+
+EventPump::EventPump(Input& input) : input_(input) {
+  controllers_.reserve(4);
+  // Controllers are optional: no subsystem (no devices, no udev) just means none.
+  controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+EventPump::~EventPump() {
+  for (SDL_GameController* c : controllers_)
+    SDL_GameControllerClose(c);
+  if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void EventPump::SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+  windowSize_ = glm::max(glm::vec2(windowSize), glm::vec2(1.0f));
+  drawable_ = glm::max(glm::vec2(drawableSize), glm::vec2(1.0f));
+  scale_ = drawable_ / windowSize_;
+  input_.SetScreenSize(drawable_);
+}
+
+void EventPump::Pump(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+  SetSizes(windowSize, drawableSize);
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    Handle(e);
+}
+
+void EventPump::Pointer(int finger, glm::vec2 position, bool down) {
+  if (pointerFilter && pointerFilter(finger, position, down)) {
+    if (input_.fedDown(finger)) input_.FeedPointer(finger, position, false);
+    return;
+  }
+  input_.FeedPointer(finger, position, down);
+}
+
+int EventPump::FingerSlot(SDL_FingerID id, bool claim) {
+  for (int i = 0; i < kFingers; ++i) {
+    if (fingerUsed_[static_cast<size_t>(i)] && fingers_[static_cast<size_t>(i)] == id) return i;
+  }
+  if (!claim) return -1;
+  for (int i = 0; i < kFingers; ++i) {
+    if (!fingerUsed_[static_cast<size_t>(i)]) {
+      fingerUsed_[static_cast<size_t>(i)] = true;
+      fingers_[static_cast<size_t>(i)] = id;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void EventPump::ControllerButton(int button, bool down) {
+  Key key = Key::Count;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      key = Key::Space;
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      key = Key::Escape;
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      key = Key::Return;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      key = Key::Up;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      key = Key::Down;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      key = Key::Left;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      key = Key::Right;
+      break;
+    default:
+      return;
+  }
+  input_.FeedKey(key, down);
+}
+
+void EventPump::ControllerAxis(int axis, int value) {
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+    input_.FeedKey(Key::Left, value < -kStickThreshold);
+    input_.FeedKey(Key::Right, value > kStickThreshold);
+  } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+    // SDL's stick y grows downward.
+    input_.FeedKey(Key::Up, value < -kStickThreshold);
+    input_.FeedKey(Key::Down, value > kStickThreshold);
+  }
+}
+
+void EventPump::Handle(const SDL_Event& e) {
+  auto mouse = [&](int x, int y) {
+    return glm::vec2(static_cast<float>(x) * scale_.x,
+                     (windowSize_.y - static_cast<float>(y)) * scale_.y);
+  };
+  auto touch = [&](float x, float y) {
+    return glm::vec2(x * drawable_.x, (1.0f - y) * drawable_.y);
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+      Pointer(0, mouse(e.button.x, e.button.y), mouseDown_);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      Pointer(0, mouse(e.motion.x, e.motion.y), mouseDown_);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (slot < 0) break;
+      const bool down = e.type != SDL_FINGERUP;
+      Pointer(slot, touch(e.tfinger.x, e.tfinger.y), down);
+      if (!down) fingerUsed_[static_cast<size_t>(slot)] = false;
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      Key key = Key::Count;
+      if (KeyFor(e.key.keysym.sym, key)) input_.FeedKey(key, e.type == SDL_KEYDOWN);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+        controllers_.push_back(c);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) {
+        controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), c),
+                           controllers_.end());
+        SDL_GameControllerClose(c);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      ControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      ControllerAxis(e.caxis.axis, e.caxis.value);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+#include "engine/platform/WindowRunner.h"
+
+#include <atomic>
+#include <cmath>
+#include <iostream>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+namespace {
+std::atomic<bool> gStop{false};
+}
+
+void WindowRunner::RequestStop() {
+  gStop = true;
+}
+
+bool WindowRunner::stopRequested() {
+  return gStop;
+}
+
+bool WindowRunner::Stopping() const {
+  return gStop || world_.quitRequested() || events_.quitRequested();
+}
+
+bool WindowRunner::Step(float dt) {
+  if (swapPending_) {
+    window_.Swap();
+    swapPending_ = false;
+  }
+  events_.Pump(window_.windowSize(), window_.drawableSize());
+  if (Stopping()) return false;
+  renderer_.SetTargetSize(window_.drawableSize());
+  world_.Frame(dt);
+  swapPending_ = true;
+  drewFrame_ = true;
+  return !Stopping();
+}
+
+int WindowRunner::WriteScreenshot() {
+  if (options_.screenshot.empty()) return 0;
+  if (!drewFrame_) {
+    std::cerr << "tapdrive: no frame was drawn; no screenshot written" << std::endl;
+    return 1;
+  }
+  renderer_.ReadPixels(pixels_);
+  const glm::ivec2 size = renderer_.targetSize();
+  if (std::string error = WritePng(options_.screenshot, size.x, size.y, pixels_); !error.empty()) {
+    std::cerr << "tapdrive: " << error << std::endl;
+    return 1;
+  }
+  Log::Write("screenshot written to " + options_.screenshot);
+  return 0;
+}
+
+int WindowRunner::Run(const Scenario* script) {
+  int code = 0;
+  if (script) {
+    auto advance = [this](long n) {
+      for (long i = 0; i < n && Step(options_.dt); ++i) {
+      }
+    };
+    ScenarioContext ctx{world_, advance, options_.dt, "", 0, false};
+    const std::string error = script->Run(ctx);
+    if (!error.empty()) {
+      std::cerr << "tapdrive: " << error << std::endl;
+      Log::Write("scenario failed: " + error);
+      code = 1;
+    }
+  }
+  if (code == 0) {
+    if (options_.frames) {
+      for (long i = 0; i < *options_.frames && Step(clock_.Tick()); ++i) {
+      }
+    } else if (options_.seconds) {
+      // Seconds of game time at the real frame rate: a slow machine draws fewer frames.
+      double elapsed = 0.0;
+      while (elapsed + 1e-9 < *options_.seconds) {
+        const float dt = clock_.Tick();
+        if (!Step(dt)) break;
+        elapsed += dt;
+      }
+    } else if (!script) {
+      while (Step(clock_.Tick())) {
+      }
+    }
+  }
+  if (const int shot = WriteScreenshot(); shot != 0 && code == 0) code = shot;
+  if (swapPending_) window_.Swap();
+  world_.Shutdown();
+  return code;
+}
+
+}  // namespace eng

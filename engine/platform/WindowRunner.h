@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/EventPump.h"
+#include "engine/platform/FrameClock.h"
+#include "engine/runner/Options.h"
+#include "engine/runner/Scenario.h"
+
+namespace eng {
+
+class Renderer;
+class Window;
+class World;
+
+// The frame loop with a window: events, one world frame at the real (capped) frame time,
+// the picture on screen. A script runs at the fixed --dt like the headless runner, then
+// --frames or --seconds, otherwise until the window closes or a signal arrives; the quit
+// hooks run at the end and --screenshot keeps the last frame. Returns the exit code.
+class WindowRunner {
+ public:
+  WindowRunner(World& world, const Options& options, Window& window, Renderer& renderer,
+               EventPump& events)
+      : world_(world), options_(options), window_(window), renderer_(renderer), events_(events) {}
+
+  int Run(const Scenario* script);
+  // One frame of dt seconds; false when the loop should end.
+  bool Step(float dt);
+  // Set from a signal handler: the loop ends after the frame in progress.
+  static void RequestStop();
+  static bool stopRequested();
+
+ private:
+  bool Stopping() const;
+  int WriteScreenshot();
+
+  World& world_;
+  const Options& options_;
+  Window& window_;
+  Renderer& renderer_;
+  EventPump& events_;
+  FrameClock clock_;
+  // The last frame stays in the back buffer until the next frame starts, so a screenshot
+  // taken after the loop reads exactly what was drawn last.
+  bool swapPending_ = false;
+  bool drewFrame_ = false;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace eng

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+// One glyph (or the plain block) placed by the text layout: a rectangle in the text
+// rectangle's own space (reference pixels, origin at its lower left, y up) and its part of
+// the atlas.
+struct GlyphQuad {
+  glm::vec2 min;
+  glm::vec2 max;
+  glm::vec2 uvMin;
+  glm::vec2 uvMax;
+};
+
+// The interface's font, baked once into a one-channel atlas with stb_truetype: Latin-1 at
+// kBakePixels per em, scaled for every text size. The atlas also holds a white block, so
+// plain rectangles and text share one texture and one draw call. Without a font file the
+// atlas holds only the white block and texts lay out to nothing.
+class FontAtlas {
+ public:
+  static constexpr int kSize = 1024;
+  static constexpr float kBakePixels = 48.0f;
+
+  // The first font file found: $TAPDRIVE_FONT, then the DejaVu fonts of fonts-dejavu-core.
+  static std::string FindFontFile();
+
+  // Reads and bakes the font; false (with the atlas still usable for rectangles) when the
+  // file is missing or not a font.
+  bool Load(const std::string& fontPath);
+  bool hasFont() const { return hasFont_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  glm::vec2 whiteUv() const;
+
+  // Lays `text` out in a rectangle of `size` reference pixels: lines break at '\n' and wrap
+  // at spaces to the width; a word longer than the width overflows. Appends to `out`.
+  void Layout(std::string_view text, float fontSize, glm::vec2 size, TextAlignment alignment,
+              std::vector<GlyphQuad>& out);
+  // Width of one line of text at that size, no wrapping.
+  float LineWidth(std::string_view text, float fontSize) const;
+  float LineHeight(float fontSize) const { return lineHeight_ * fontSize / kBakePixels; }
+
+ private:
+  struct Glyph {
+    glm::vec2 offsetMin;  // from the pen on the baseline, y up, bake pixels
+    glm::vec2 offsetMax;
+    glm::vec2 uvMin;
+    glm::vec2 uvMax;
+    float advance = 0.0f;
+  };
+  struct Line {
+    size_t begin;
+    size_t end;
+    float width;
+  };
+  static constexpr uint32_t kFirst = 32;
+  static constexpr uint32_t kCount = 224;  // to U+00FF
+
+  const Glyph& GlyphFor(uint32_t codepoint) const;
+  void BreakLines(std::string_view text, float scale, float maxWidth);
+
+  bool hasFont_ = false;
+  std::vector<uint8_t> pixels_;
+  std::vector<Glyph> glyphs_;
+  float ascent_ = 0.0f;
+  float lineHeight_ = 0.0f;
+  std::vector<Line> lines_;
+};
+
+// Decodes one UTF-8 code point at `i` and moves past it; malformed bytes read as '?'.
+uint32_t NextCodepoint(std::string_view s, size_t& i);
+
+}  // namespace eng

@@ -1,0 +1,20 @@
+#pragma once
+
+// OpenGL 3.3 core entry points, linked straight from the system's GL library (glvnd), which
+// dispatches to whichever context SDL made current (GLX or EGL).
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include "engine/render/GlErrors.h"
+
+// Debug builds check every call, so an error names the call that raised it; release builds
+// still check once per frame, so the error count is never silently zero.
+#ifdef NDEBUG
+#define GL_CHECK(call) call
+#else
+#define GL_CHECK(call)                                 \
+  do {                                                 \
+    call;                                              \
+    ::eng::GlErrors::Check(#call, __FILE__, __LINE__); \
+  } while (0)
+#endif

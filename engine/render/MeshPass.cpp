@@ -1,0 +1,260 @@
+#include "engine/render/MeshPass.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/PrimitiveMesh.h"
+
+namespace eng {
+namespace {
+
+constexpr int kFloatsPerInstance = 24;  // model (16), colour (4), uv scale and offset (4)
+constexpr int kStripeSize = 64;
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUv;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  // Scaled boxes and cylinders need the inverse transpose to keep their normals square.
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vUv = aUv * iUv.xy + iUv.zw;
+  vColor = iColor;
+  gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+})";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec4 uSkyTop;
+uniform vec4 uSkyBottom;
+uniform int uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec4 base = vColor;
+  if (uTextured != 0) base *= texture(uTexture, vUv);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  // Hemisphere ambient from the sky keeps shaded sides coloured rather than black.
+  vec3 ambient = mix(uSkyBottom.rgb, uSkyTop.rgb, n.y * 0.5 + 0.5) * 0.45 + 0.12;
+  fragColor = vec4(base.rgb * (ambient + uLightColor * diffuse * 0.7), base.a);
+})";
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+  const unsigned buffers[] = {vertexBuffer_, indexBuffer_, instanceBuffer_};
+  glDeleteBuffers(3, buffers);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (stripes_) glDeleteTextures(1, &stripes_);
+}
+
+bool MeshPass::Init() {
+  if (!program_.Build("mesh", kVertex, kFragment)) return false;
+  viewProjection_ = program_.Uniform("uViewProjection");
+  lightDir_ = program_.Uniform("uLightDir");
+  lightColor_ = program_.Uniform("uLightColor");
+  skyTop_ = program_.Uniform("uSkyTop");
+  skyBottom_ = program_.Uniform("uSkyBottom");
+  textured_ = program_.Uniform("uTextured");
+  texture_ = program_.Uniform("uTexture");
+
+  // All five unit meshes in one vertex and one index buffer.
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+  for (int k = 0; k < 5; ++k) {
+    const PrimitiveMesh m = PrimitiveMesh::Build(static_cast<MeshKind>(k));
+    ranges_[static_cast<size_t>(k)] = {static_cast<int>(indices.size()),
+                                       static_cast<int>(m.indices.size()),
+                                       static_cast<int>(vertices.size())};
+    vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+    indices.insert(indices.end(), m.indices.begin(), m.indices.end());
+  }
+  GL_CHECK(glGenVertexArrays(1, &vao_));
+  GL_CHECK(glBindVertexArray(vao_));
+  GL_CHECK(glGenBuffers(1, &vertexBuffer_));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
+  GL_CHECK(glBufferData(GL_ARRAY_BUFFER,
+                        static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                        vertices.data(), GL_STATIC_DRAW));
+  GL_CHECK(glGenBuffers(1, &indexBuffer_));
+  GL_CHECK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
+  GL_CHECK(glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                        static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                        GL_STATIC_DRAW));
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  GL_CHECK(glEnableVertexAttribArray(0));
+  GL_CHECK(glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<void*>(offsetof(MeshVertex, position))));
+  GL_CHECK(glEnableVertexAttribArray(1));
+  GL_CHECK(glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<void*>(offsetof(MeshVertex, normal))));
+  GL_CHECK(glEnableVertexAttribArray(2));
+  GL_CHECK(glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<void*>(offsetof(MeshVertex, uv))));
+  GL_CHECK(glGenBuffers(1, &instanceBuffer_));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_));
+  for (GLuint a = 3; a <= 8; ++a) {
+    GL_CHECK(glEnableVertexAttribArray(a));
+    GL_CHECK(glVertexAttribDivisor(a, 1));
+  }
+  GL_CHECK(glBindVertexArray(0));
+
+  // The striped texture every "_MainTex" draws with: light and darker bands along v.
+  std::vector<uint8_t> stripes(kStripeSize * kStripeSize * 4);
+  for (int y = 0; y < kStripeSize; ++y) {
+    const uint8_t v = ((y / (kStripeSize / 4)) % 2) ? 150 : 255;
+    for (int x = 0; x < kStripeSize; ++x) {
+      uint8_t* p = &stripes[static_cast<size_t>((y * kStripeSize + x) * 4)];
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+  }
+  GL_CHECK(glGenTextures(1, &stripes_));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, stripes_));
+  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kStripeSize, kStripeSize, 0, GL_RGBA,
+                        GL_UNSIGNED_BYTE, stripes.data()));
+  GL_CHECK(glGenerateMipmap(GL_TEXTURE_2D));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT));
+  items_.reserve(1024);
+  return true;
+}
+
+void MeshPass::Begin() {
+  items_.clear();
+}
+
+void MeshPass::Add(const MeshRenderer& r) {
+  Item item;
+  item.mesh = static_cast<uint8_t>(r.mesh);
+  item.model = r.transform().localToWorld();
+  item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+  if (const Material* m = r.sharedMaterial().get()) {
+    // A material with no main colour draws white, as an untinted material does.
+    item.color = m->HasColor("_Color") ? m->color() : glm::vec4(1.0f);
+    const auto& textures = m->textures();
+    if (auto it = textures.find("_MainTex"); it != textures.end()) {
+      item.textured = true;
+      item.uvTransform = {it->second.scale, it->second.offset};
+    }
+  } else {
+    item.color = {0.8f, 0.8f, 0.8f, 1.0f};
+  }
+  item.transparent = item.color.a < 0.999f;
+  if (item.color.a <= 0.0f) return;
+  items_.push_back(item);
+}
+
+int MeshPass::DrawRun(size_t begin, size_t end) {
+  const Item& first = items_[begin];
+  const Range& range = ranges_[first.mesh];
+  const auto stride = static_cast<GLsizei>(kFloatsPerInstance * sizeof(float));
+  const size_t base = begin * kFloatsPerInstance * sizeof(float);
+  // Instance attributes point at this run's part of the buffer (no base instance in 3.3).
+  for (GLuint a = 0; a < 6; ++a) {
+    GL_CHECK(glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                                   reinterpret_cast<void*>(base + a * 4 * sizeof(float))));
+  }
+  program_.Set(textured_, first.textured ? 1 : 0);
+  GL_CHECK(glDrawElementsInstancedBaseVertex(
+      GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+      reinterpret_cast<void*>(static_cast<size_t>(range.firstIndex) * sizeof(uint32_t)),
+      static_cast<GLsizei>(end - begin), range.baseVertex));
+  return 1;
+}
+
+int MeshPass::Draw(const FrameView& view) {
+  if (!program_.valid() || items_.empty()) return 0;
+  for (Item& item : items_) {
+    const glm::vec3 d = glm::vec3(item.model[3]) - view.cameraPosition;
+    item.depth = glm::dot(d, d);
+  }
+  // Opaque first, grouped by texture and mesh; then transparent far to near.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.transparent) return a.depth > b.depth;
+    if (a.textured != b.textured) return a.textured < b.textured;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    return a.mesh < b.mesh;
+  });
+  instances_.resize(items_.size() * kFloatsPerInstance);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    float* p = &instances_[i * kFloatsPerInstance];
+    std::memcpy(p, &items_[i].model[0][0], 16 * sizeof(float));
+    std::memcpy(p + 16, &items_[i].color[0], 4 * sizeof(float));
+    std::memcpy(p + 20, &items_[i].uvTransform[0], 4 * sizeof(float));
+  }
+
+  GL_CHECK(glBindVertexArray(vao_));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_));
+  const size_t bytes = instances_.size() * sizeof(float);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                          GL_STREAM_DRAW));
+  }
+  GL_CHECK(glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data()));
+
+  program_.Use();
+  program_.Set(viewProjection_, view.viewProjection);
+  program_.Set(lightDir_, view.lightDirection);
+  program_.Set(lightColor_, view.lightColor);
+  program_.Set(skyTop_, view.skyTop);
+  program_.Set(skyBottom_, view.skyBottom);
+  program_.Set(texture_, 0);
+  GL_CHECK(glActiveTexture(GL_TEXTURE0));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, stripes_));
+  GL_CHECK(glEnable(GL_DEPTH_TEST));
+  GL_CHECK(glDepthFunc(GL_LESS));
+  GL_CHECK(glEnable(GL_CULL_FACE));
+
+  int calls = 0;
+  size_t begin = 0;
+  for (size_t i = 1; i <= items_.size(); ++i) {
+    const bool split = i == items_.size() || items_[i].mesh != items_[begin].mesh ||
+                       items_[i].textured != items_[begin].textured ||
+                       items_[i].transparent != items_[begin].transparent ||
+                       items_[i].mirrored != items_[begin].mirrored;
+    if (!split) continue;
+    const bool transparent = items_[begin].transparent;
+    GL_CHECK(glFrontFace(items_[begin].mirrored ? GL_CCW : GL_CW));
+    GL_CHECK(glDepthMask(transparent ? GL_FALSE : GL_TRUE));
+    if (transparent) {
+      GL_CHECK(glEnable(GL_BLEND));
+      GL_CHECK(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+    } else {
+      GL_CHECK(glDisable(GL_BLEND));
+    }
+    calls += DrawRun(begin, i);
+    begin = i;
+  }
+  GL_CHECK(glDisable(GL_CULL_FACE));
+  GL_CHECK(glFrontFace(GL_CCW));
+  GL_CHECK(glDisable(GL_BLEND));
+  GL_CHECK(glDepthMask(GL_TRUE));
+  GL_CHECK(glBindVertexArray(0));
+  return calls;
+}
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/fx/MeshRenderer.h"
+#include "engine/render/FrameView.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace eng {
+
+// The scene's mesh renderers, lit by one directional light and the sky's colours. Items are
+// gathered each frame into kept buffers, sorted by mesh and texture, and drawn as instanced
+// batches: one draw call per run of equal mesh and texture, the material colour and texture
+// offset travelling with each instance. Transparent colours (alpha below 1) draw after, far
+// to near, without writing depth.
+class MeshPass {
+ public:
+  MeshPass() = default;
+  ~MeshPass();
+  MeshPass(const MeshPass&) = delete;
+  MeshPass& operator=(const MeshPass&) = delete;
+
+  bool Init();
+  void Begin();
+  void Add(const MeshRenderer& renderer);
+  // Returns the draw calls made.
+  int Draw(const FrameView& view);
+  int itemCount() const { return static_cast<int>(items_.size()); }
+
+ private:
+  struct Item {
+    uint8_t mesh = 0;
+    bool textured = false;
+    bool transparent = false;
+    bool mirrored = false;  // a negative scale turns the winding
+    float depth = 0.0f;     // squared distance to the camera, for transparent items
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};  // scale, offset
+  };
+  struct Range {
+    int firstIndex = 0;
+    int indexCount = 0;
+    int baseVertex = 0;
+  };
+  int DrawRun(size_t begin, size_t end);
+
+  ShaderProgram program_;
+  int viewProjection_ = -1, lightDir_ = -1, lightColor_ = -1, skyTop_ = -1, skyBottom_ = -1,
+      textured_ = -1, texture_ = -1;
+  unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0, stripes_ = 0;
+  size_t instanceCapacity_ = 0;
+  std::array<Range, 5> ranges_{};
+  std::vector<Item> items_;
+  std::vector<float> instances_;
+};
+
+}  // namespace eng

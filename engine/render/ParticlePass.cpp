@@ -1,0 +1,104 @@
+#include "engine/render/ParticlePass.h"
+
+#include <algorithm>
+
+#include "engine/render/GlApi.h"
+
+namespace eng {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec4 iPositionSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  // Two triangles from the vertex id, facing the camera in view space.
+  const vec2 corners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1),
+                                  vec2(1, 1), vec2(-1, 1));
+  vCorner = corners[gl_VertexID];
+  vColor = iColor;
+  vec4 p = uView * vec4(iPositionSize.xyz, 1.0);
+  p.xy += vCorner * iPositionSize.w * 0.5;
+  gl_Position = uProjection * p;
+})";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float edge = 1.0 - smoothstep(0.55, 1.0, length(vCorner));
+  if (edge <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * edge);
+})";
+
+constexpr int kFloats = 8;
+
+}  // namespace
+
+ParticlePass::~ParticlePass() {
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool ParticlePass::Init() {
+  if (!program_.Build("particles", kVertex, kFragment)) return false;
+  view_ = program_.Uniform("uView");
+  projection_ = program_.Uniform("uProjection");
+  GL_CHECK(glGenVertexArrays(1, &vao_));
+  GL_CHECK(glBindVertexArray(vao_));
+  GL_CHECK(glGenBuffers(1, &buffer_));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, buffer_));
+  const auto stride = static_cast<GLsizei>(kFloats * sizeof(float));
+  GL_CHECK(glEnableVertexAttribArray(0));
+  GL_CHECK(glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, nullptr));
+  GL_CHECK(glVertexAttribDivisor(0, 1));
+  GL_CHECK(glEnableVertexAttribArray(1));
+  GL_CHECK(glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<void*>(4 * sizeof(float))));
+  GL_CHECK(glVertexAttribDivisor(1, 1));
+  GL_CHECK(glBindVertexArray(0));
+  instances_.reserve(4096 * kFloats);
+  return true;
+}
+
+void ParticlePass::Add(const ParticleSystem& system) {
+  const Particle* p = system.particles();
+  for (int i = 0; i < system.particleCount(); ++i) {
+    const Particle& q = p[i];
+    const float life = q.lifetime > 0.0f ? q.age / q.lifetime : 1.0f;
+    const float fade = std::clamp((1.0f - life) * 3.0f, 0.0f, 1.0f);
+    instances_.insert(instances_.end(), {q.position.x, q.position.y, q.position.z, q.size,
+                                         q.color.r, q.color.g, q.color.b, q.color.a * fade});
+  }
+}
+
+int ParticlePass::Draw(const FrameView& view) {
+  if (!program_.valid() || instances_.empty()) return 0;
+  GL_CHECK(glBindVertexArray(vao_));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, buffer_));
+  const size_t bytes = instances_.size() * sizeof(float);
+  if (bytes > capacity_) {
+    capacity_ = std::max(bytes, capacity_ * 2);
+    GL_CHECK(
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW));
+  }
+  GL_CHECK(glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data()));
+  program_.Use();
+  program_.Set(view_, view.view);
+  program_.Set(projection_, view.projection);
+  GL_CHECK(glEnable(GL_DEPTH_TEST));
+  GL_CHECK(glDepthMask(GL_FALSE));
+  GL_CHECK(glEnable(GL_BLEND));
+  GL_CHECK(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  GL_CHECK(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particleCount())));
+  GL_CHECK(glDisable(GL_BLEND));
+  GL_CHECK(glDepthMask(GL_TRUE));
+  GL_CHECK(glBindVertexArray(0));
+  return 1;
+}
+
+}  // namespace eng

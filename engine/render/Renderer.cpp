@@ -1,0 +1,141 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/fx/Light.h"
+#include "engine/fx/PostProcess.h"
+#include "engine/fx/RenderSettings.h"
+#include "engine/render/GlApi.h"
+#include "engine/ui/Interface.h"
+
+namespace eng {
+namespace {
+
+// Projections give depth 0..1 at the near..far planes; OpenGL clips z in -w..w.
+glm::mat4 ToGlClip(const glm::mat4& projection) {
+  glm::mat4 remap(1.0f);
+  remap[2][2] = 2.0f;
+  remap[3][2] = -1.0f;
+  return remap * projection;
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool Renderer::Init(const std::string& fontPath) {
+  GL_CHECK(glGenVertexArrays(1, &emptyVao_));
+  ready_ = sky_.Init() && meshes_.Init() && particles_.Init() && post_.Init() &&
+           ui_.Init(fontPath.empty() ? FontAtlas::FindFontFile() : fontPath);
+  GlErrors::Check("renderer set-up");
+  if (!ready_) Log::Write("the renderer could not build its shaders; nothing is drawn");
+  return ready_;
+}
+
+void Renderer::SetUpView(World& world) {
+  FrameView& v = view_;
+  v.size = target_;
+  if (auto* settings = world.GetSystem<RenderSettings>()) {
+    Material& sky = settings->sky();
+    v.skyTop = sky.GetColor("_Color1");
+    v.skyBottom = sky.GetColor("_Color2");
+  }
+  depthOfField_ = nullptr;
+  Camera* camera = Camera::Main(world);
+  haveCamera_ = camera && camera->isActiveAndEnabled();
+  if (!haveCamera_) return;
+  const float aspect = static_cast<float>(target_.x) / static_cast<float>(target_.y);
+  v.view = camera->ViewMatrix();
+  v.projection = ToGlClip(camera->ProjectionMatrix(aspect));
+  v.viewProjection = v.projection * v.view;
+  v.cameraPosition = camera->transform().position();
+  v.nearPlane = camera->nearClipPlane;
+  v.farPlane = camera->farClipPlane;
+  if (const auto* post = camera->object().GetComponent<PostProcess>();
+      post && post->isActiveAndEnabled()) {
+    depthOfField_ = &post->depthOfField();
+  }
+}
+
+void Renderer::Collect(World& world) {
+  meshes_.Begin();
+  particles_.Begin();
+  bool lit = false;
+  view_.lightDirection = glm::normalize(glm::vec3(0.3f, -0.85f, 0.45f));
+  view_.lightColor = glm::vec3(1.0f);
+  for (const auto& o : world.objects()) {
+    if (o->isTemplate() || o->destroyed() || !o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      if (!c->enabled() || c->destroyed()) continue;
+      if (const auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+        meshes_.Add(*r);
+      } else if (const auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
+        particles_.Add(*p);
+      } else if (const auto* l = dynamic_cast<const Light*>(c.get());
+                 l && !lit && l->kind == LightKind::Directional) {
+        lit = true;
+        view_.lightDirection = glm::normalize(o->transform().forward());
+        view_.lightColor = glm::vec3(l->color) * l->intensity;
+      }
+    }
+  }
+}
+
+void Renderer::Render(World& world) {
+  stats_ = {};
+  if (!ready_) return;
+  SetUpView(world);
+  int calls = 0;
+  if (scene_.Resize(target_)) {
+    scene_.Bind();
+    GL_CHECK(glClearColor(0, 0, 0, 1));
+    GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    calls += sky_.Draw(view_, emptyVao_);
+    if (haveCamera_) {
+      Collect(world);
+      calls += meshes_.Draw(view_);
+      calls += particles_.Draw(view_);
+      stats_.meshes = meshes_.itemCount();
+      stats_.particles = particles_.particleCount();
+    }
+    GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+    GL_CHECK(glViewport(0, 0, target_.x, target_.y));
+    calls += post_.Draw(scene_, view_, depthOfField_, emptyVao_);
+    stats_.depthOfField = depthOfField_ && depthOfField_->enabled;
+  }
+
+  ui_.Begin(target_);
+  if (const auto* ui = world.GetSystem<Interface>()) ui_.AddInterface(*ui);
+  if (overlay) overlay(ui_);
+  stats_.interfaceQuads = ui_.quadCount();
+  calls += ui_.Draw();
+  stats_.drawCalls = calls;
+  GlErrors::Check("frame");
+}
+
+void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
+  const size_t row = static_cast<size_t>(target_.x) * 4;
+  rgba.resize(row * static_cast<size_t>(target_.y));
+  GL_CHECK(glBindFramebuffer(GL_READ_FRAMEBUFFER, 0));
+  GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+  GL_CHECK(glReadPixels(0, 0, target_.x, target_.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data()));
+  // The screen is opaque whatever alpha the blending left behind.
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    rgba[i] = 255;
+  // OpenGL's rows run from the bottom; images run from the top.
+  for (size_t y = 0; y < static_cast<size_t>(target_.y) / 2; ++y) {
+    uint8_t* a = &rgba[y * row];
+    uint8_t* b = &rgba[(static_cast<size_t>(target_.y) - 1 - y) * row];
+    std::swap_ranges(a, a + row, b);
+  }
+}
+
+}  // namespace eng

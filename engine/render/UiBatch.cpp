@@ -1,0 +1,183 @@
+#include "engine/render/UiBatch.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/render/GlApi.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Interface.h"
+
+namespace eng {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+)";
+
+}  // namespace
+
+UiBatch::~UiBatch() {
+  const unsigned buffers[] = {vertexBuffer_, indexBuffer_};
+  glDeleteBuffers(2, buffers);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool UiBatch::Init(const std::string& fontPath) {
+  font_.Load(fontPath);
+  if (!program_.Build("interface", kVertex, kFragment)) return false;
+  screen_ = program_.Uniform("uScreen");
+  atlas_ = program_.Uniform("uAtlas");
+
+  GL_CHECK(glGenTextures(1, &texture_));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture_));
+  GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED,
+                        GL_UNSIGNED_BYTE, font_.pixels().data()));
+  GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
+  GL_CHECK(glGenerateMipmap(GL_TEXTURE_2D));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+
+  GL_CHECK(glGenVertexArrays(1, &vao_));
+  GL_CHECK(glBindVertexArray(vao_));
+  GL_CHECK(glGenBuffers(1, &vertexBuffer_));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
+  GL_CHECK(glGenBuffers(1, &indexBuffer_));
+  GL_CHECK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  GL_CHECK(glEnableVertexAttribArray(0));
+  GL_CHECK(glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<void*>(offsetof(Vertex, position))));
+  GL_CHECK(glEnableVertexAttribArray(1));
+  GL_CHECK(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<void*>(offsetof(Vertex, uv))));
+  GL_CHECK(glEnableVertexAttribArray(2));
+  GL_CHECK(glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<void*>(offsetof(Vertex, color))));
+  GL_CHECK(glBindVertexArray(0));
+  vertices_.reserve(4 * 2048);
+  glyphs_.reserve(256);
+  return true;
+}
+
+void UiBatch::Begin(glm::ivec2 screen) {
+  screenSize_ = glm::max(screen, glm::ivec2(1));
+  vertices_.clear();
+}
+
+void UiBatch::Push(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, glm::vec2 uvA, glm::vec2 uvC,
+                   glm::vec4 color) {
+  // a lower left, b upper left, c upper right, d lower right.
+  vertices_.push_back({a, uvA, color});
+  vertices_.push_back({b, {uvA.x, uvC.y}, color});
+  vertices_.push_back({c, uvC, color});
+  vertices_.push_back({d, {uvC.x, uvA.y}, color});
+}
+
+void UiBatch::Quad(const std::array<glm::vec2, 4>& c, glm::vec4 color) {
+  if (color.a <= 0.0f) return;
+  const glm::vec2 white = font_.whiteUv();
+  Push(c[0], c[1], c[2], c[3], white, white, color);
+}
+
+void UiBatch::Rect(const ScreenRect& r, glm::vec4 color) {
+  const glm::vec2 lo = r.min, hi = r.max();
+  Quad({lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)}, color);
+}
+
+void UiBatch::Text(const std::array<glm::vec2, 4>& c, glm::vec2 size, std::string_view text,
+                   float fontSize, TextAlignment alignment, glm::vec4 color) {
+  if (color.a <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;
+  glyphs_.clear();
+  font_.Layout(text, fontSize, size, alignment, glyphs_);
+  // The rectangle's own axes on screen carry its rotation and scale to every glyph.
+  const glm::vec2 ax = (c[3] - c[0]) / size.x;
+  const glm::vec2 ay = (c[1] - c[0]) / size.y;
+  auto map = [&](glm::vec2 p) { return c[0] + ax * p.x + ay * p.y; };
+  for (const GlyphQuad& g : glyphs_) {
+    Push(map(g.min), map({g.min.x, g.max.y}), map(g.max), map({g.max.x, g.min.y}), g.uvMin, g.uvMax,
+         color);
+  }
+}
+
+void UiBatch::Text(const ScreenRect& r, std::string_view text, float fontSize,
+                   TextAlignment alignment, glm::vec4 color) {
+  const glm::vec2 lo = r.min, hi = r.max();
+  Text({lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)}, r.size, text, fontSize, alignment,
+       color);
+}
+
+void UiBatch::AddInterface(const Interface& ui) {
+  for (const Interface::Element& e : ui.Elements()) {
+    if (!e.rect) continue;
+    const auto corners = e.rect->ScreenCorners();
+    if (const auto* text = dynamic_cast<const eng::Text*>(e.component)) {
+      Text(corners, e.rect->size(), text->text, static_cast<float>(text->fontSize), text->alignment,
+           text->color);
+    } else if (dynamic_cast<const Image*>(e.component)) {
+      Quad(corners, e.graphic->color);
+    }
+  }
+}
+
+int UiBatch::Draw() {
+  if (!program_.valid() || vertices_.empty()) return 0;
+  const size_t quads = vertices_.size() / 4;
+  GL_CHECK(glBindVertexArray(vao_));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
+  const size_t bytes = vertices_.size() * sizeof(Vertex);
+  if (bytes > vertexCapacity_) {
+    vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
+    GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
+                          GL_STREAM_DRAW));
+  }
+  GL_CHECK(glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data()));
+  if (quads > indexQuads_) {
+    // The same two triangles per quad, grown only when more quads than ever before show.
+    indexQuads_ = std::max(quads, indexQuads_ * 2);
+    indices_.clear();
+    for (uint32_t q = 0; q < indexQuads_; ++q) {
+      const uint32_t v = q * 4;
+      indices_.insert(indices_.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+    }
+    GL_CHECK(glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                          static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
+                          indices_.data(), GL_STATIC_DRAW));
+  }
+  program_.Use();
+  program_.Set(screen_, glm::vec2(screenSize_));
+  program_.Set(atlas_, 0);
+  GL_CHECK(glActiveTexture(GL_TEXTURE0));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture_));
+  GL_CHECK(glDisable(GL_DEPTH_TEST));
+  GL_CHECK(glDisable(GL_CULL_FACE));
+  GL_CHECK(glEnable(GL_BLEND));
+  GL_CHECK(
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+  GL_CHECK(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr));
+  GL_CHECK(glDisable(GL_BLEND));
+  GL_CHECK(glBindVertexArray(0));
+  return 1;
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+class Interface;
+
+// The interface layer: coloured rectangles and text, in screen pixels (origin bottom left,
+// y up), gathered in drawing order and drawn in one call through the font atlas. The
+// interface elements go first; the overlay (the window's own panels) paints on top.
+class UiBatch {
+ public:
+  UiBatch() = default;
+  ~UiBatch();
+  UiBatch(const UiBatch&) = delete;
+  UiBatch& operator=(const UiBatch&) = delete;
+
+  bool Init(const std::string& fontPath);
+  void Begin(glm::ivec2 screen);
+
+  // Corners in the order of RectTransform::ScreenCorners: lower left, upper left, upper
+  // right, lower right.
+  void Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color);
+  void Rect(const ScreenRect& r, glm::vec4 color);
+  // Text laid out in a rectangle given by its corners; `fontSize` is in the units of
+  // `layoutSize`, the rectangle's own size (reference pixels for interface elements).
+  void Text(const std::array<glm::vec2, 4>& corners, glm::vec2 layoutSize, std::string_view text,
+            float fontSize, TextAlignment alignment, glm::vec4 color);
+  void Text(const ScreenRect& r, std::string_view text, float fontSize, TextAlignment alignment,
+            glm::vec4 color);
+  // Every shown Image and Text of the interface, in its drawing order.
+  void AddInterface(const Interface& ui);
+
+  int Draw();
+  glm::ivec2 screenSize() const { return screenSize_; }
+  int quadCount() const { return static_cast<int>(vertices_.size() / 4); }
+  const FontAtlas& font() const { return font_; }
+
+ private:
+  struct Vertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+  void Push(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, glm::vec2 uvA, glm::vec2 uvC,
+            glm::vec4 color);
+
+  FontAtlas font_;
+  ShaderProgram program_;
+  int screen_ = -1, atlas_ = -1;
+  unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, texture_ = 0;
+  size_t vertexCapacity_ = 0;
+  size_t indexQuads_ = 0;
+  glm::ivec2 screenSize_{1};
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<GlyphQuad> glyphs_;
+};
+
+}  // namespace eng

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/FrameClock.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/PrimitiveMesh.h"
+
+namespace {
+
+// Every triangle of every unit mesh faces outward: (b - a) x (c - a) along the vertex normals,
+// which the renderer's front-face setting relies on; and each mesh fits its unit box.
+TEST(PrimitiveMeshTest, TrianglesFaceOutwardAndFitTheUnitBox) {
+  for (eng::MeshKind kind : {eng::MeshKind::Box, eng::MeshKind::Sphere, eng::MeshKind::Cylinder,
+                             eng::MeshKind::Cone, eng::MeshKind::Plane}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const eng::PrimitiveMesh m = eng::PrimitiveMesh::Build(kind);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    int inward = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      const auto& a = m.vertices.at(m.indices[i]);
+      const auto& b = m.vertices.at(m.indices[i + 1]);
+      const auto& c = m.vertices.at(m.indices[i + 2]);
+      const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::length(face) < 1e-9f) continue;  // a sphere pole's sliver
+      if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++inward;
+    }
+    EXPECT_EQ(inward, 0);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& v : m.vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    EXPECT_NEAR(hi.x - lo.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(hi.z - lo.z, 1.0f, 1e-3f);
+    EXPECT_NEAR(hi.y - lo.y, kind == eng::MeshKind::Plane ? 0.0f : 1.0f, 1e-4f);
+  }
+}
+
+class FontLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Log::SetEcho(false);
+    const std::string path = eng::FontAtlas::FindFontFile();
+    if (path.empty() || !font.Load(path)) GTEST_SKIP() << "no DejaVu font installed";
+  }
+  // The bounding box of the laid-out glyphs.
+  std::pair<glm::vec2, glm::vec2> Bounds(const std::string& text, eng::TextAlignment a,
+                                         glm::vec2 size = {400, 200}) {
+    quads.clear();
+    font.Layout(text, 40.0f, size, a, quads);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const auto& q : quads) {
+      lo = glm::min(lo, q.min);
+      hi = glm::max(hi, q.max);
+    }
+    return {lo, hi};
+  }
+  eng::FontAtlas font;
+  std::vector<eng::GlyphQuad> quads;
+};
+
+TEST_F(FontLayoutTest, AlignmentPlacesTheTextInItsRectangle) {
+  using A = eng::TextAlignment;
+  const auto [ulLo, ulHi] = Bounds("lv.12", A::UpperLeft);
+  EXPECT_EQ(quads.size(), 5u);
+  EXPECT_NEAR(ulLo.x, 0.0f, 5.0f);
+  EXPECT_NEAR(ulHi.y, 200.0f, 12.0f);
+  const auto [lrLo, lrHi] = Bounds("lv.12", A::LowerRight);
+  EXPECT_NEAR(lrHi.x, 400.0f, 5.0f);
+  EXPECT_NEAR(lrLo.y, 0.0f, 14.0f);  // the line's descent sits under the baseline
+  const auto [mcLo, mcHi] = Bounds("lv.12", A::MiddleCenter);
+  EXPECT_NEAR((mcLo.x + mcHi.x) * 0.5f, 200.0f, 4.0f);
+  EXPECT_NEAR((mcLo.y + mcHi.y) * 0.5f, 100.0f, 10.0f);
+  // The same glyphs, only moved.
+  EXPECT_NEAR(ulHi.x - ulLo.x, lrHi.x - lrLo.x, 0.01f);
+}
+
+TEST_F(FontLayoutTest, LongTextWrapsAtSpacesAndLinesBreakAtNewlines) {
+  using A = eng::TextAlignment;
+  const auto [oneLo, oneHi] = Bounds("Level 12", A::UpperLeft);
+  const float lineHeight = font.LineHeight(40.0f);
+  // Three words that do not fit 300 pixels side by side.
+  const auto [lo, hi] = Bounds("Merge two upgraders", A::UpperLeft, {300, 300});
+  EXPECT_LE(hi.x, 300.0f + 1.0f);
+  EXPECT_GT(hi.y - lo.y, (oneHi.y - oneLo.y) + lineHeight * 0.9f);
+  Bounds("a\nb", A::UpperLeft);
+  EXPECT_EQ(quads.size(), 2u);
+  EXPECT_GT(quads[0].min.y - quads[1].min.y, lineHeight * 0.9f);
+  // Empty text, non-Latin-1 text and malformed bytes never fail.
+  EXPECT_TRUE((Bounds("", A::UpperLeft), quads.empty()));
+  Bounds("\xE2\x82\xAC 5 \xFF", A::UpperLeft);
+  EXPECT_EQ(quads.size(), 3u);  // '?', '5', '?'
+}
+
+TEST(FontAtlasTest, MissingFontLeavesTheRectanglesWorking) {
+  eng::LogCapture log;
+  eng::FontAtlas font;
+  EXPECT_FALSE(font.Load("/no/such/font.ttf"));
+  EXPECT_TRUE(log.Contains("texts are not drawn"));
+  std::vector<eng::GlyphQuad> quads;
+  font.Layout("money", 40, {300, 100}, eng::TextAlignment::MiddleCenter, quads);
+  EXPECT_TRUE(quads.empty());
+  // The white block for plain rectangles is there either way.
+  const glm::vec2 uv = font.whiteUv();
+  const auto x = static_cast<size_t>(uv.x * eng::FontAtlas::kSize);
+  const auto y = static_cast<size_t>(uv.y * eng::FontAtlas::kSize);
+  EXPECT_EQ(font.pixels()[y * eng::FontAtlas::kSize + x], 255);
+}
+
+TEST(FrameClockTest, FrameTimeIsCappedSoAStallDoesNotTeleport) {
+  EXPECT_FLOAT_EQ(eng::FrameClock::Cap(0.016), 0.016f);
+  EXPECT_FLOAT_EQ(eng::FrameClock::Cap(2.5), eng::FrameClock::kMaxFrame);
+  EXPECT_FLOAT_EQ(eng::FrameClock::Cap(-1.0), 0.0f);
+  eng::FrameClock clock;
+  EXPECT_FLOAT_EQ(clock.Tick(), eng::FrameClock::kFirstFrame);
+  const float next = clock.Tick();
+  EXPECT_GE(next, 0.0f);
+  EXPECT_LE(next, eng::FrameClock::kMaxFrame);
+}
+
+// A high-DPI window: 270 x 480 window units over 540 x 960 pixels.
+class EventPumpTest : public ::testing::Test {
+ protected:
+  void SetUp() override { pump.SetSizes({270, 480}, {540, 960}); }
+  void Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    pump.Handle(e);
+  }
+  void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    pump.Handle(e);
+  }
+  eng::Input input;
+  eng::EventPump pump{input};
+};
+
+TEST_F(EventPumpTest, MouseIsTouchZeroInPixelsFromTheBottomLeft) {
+  EXPECT_EQ(input.screenSize(), glm::vec2(540, 960));
+  Mouse(SDL_MOUSEBUTTONDOWN, 10, 30);
+  EXPECT_TRUE(input.fedDown(0));
+  EXPECT_EQ(input.fedPosition(0), glm::vec2(20, 900));
+  Mouse(SDL_MOUSEMOTION, 100, 480);
+  EXPECT_TRUE(input.fedDown(0));
+  EXPECT_EQ(input.fedPosition(0), glm::vec2(200, 0));
+  Mouse(SDL_MOUSEBUTTONUP, 100, 480);
+  EXPECT_FALSE(input.fedDown(0));
+}
+
+TEST_F(EventPumpTest, FirstFingerDrivesThePrimaryPointerAndSlotsAreReused) {
+  Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
+  EXPECT_TRUE(input.fedDown(0));
+  EXPECT_EQ(input.fedPosition(0), glm::vec2(270, 720));
+  Finger(SDL_FINGERDOWN, 91, 0.1f, 0.9f);
+  EXPECT_TRUE(input.fedDown(1));
+  Finger(SDL_FINGERUP, 77, 0.5f, 0.25f);
+  EXPECT_FALSE(input.fedDown(0));
+  EXPECT_TRUE(input.fedDown(1));
+  Finger(SDL_FINGERDOWN, 12, 0.2f, 0.2f);  // the freed slot 0 again
+  EXPECT_TRUE(input.fedDown(0));
+}
+
+TEST_F(EventPumpTest, PanelFilterTakesThePointerAndReleasesAHeldFinger) {
+  bool panel = false;
+  int seen = 0;
+  pump.pointerFilter = [&](int, glm::vec2, bool) {
+    ++seen;
+    return panel;
+  };
+  Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  EXPECT_TRUE(input.fedDown(0));
+  panel = true;  // an ad opens while the finger is down
+  Mouse(SDL_MOUSEMOTION, 20, 20);
+  EXPECT_FALSE(input.fedDown(0)) << "the game would keep a finger that never lifts";
+  Mouse(SDL_MOUSEBUTTONDOWN, 30, 30);
+  EXPECT_FALSE(input.fedDown(0));
+  EXPECT_EQ(seen, 3);
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  pump.Handle(key);
+  EXPECT_FALSE(pump.quitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  pump.Handle(quit);
+  EXPECT_TRUE(pump.quitRequested());
+}
+
+}  // namespace
