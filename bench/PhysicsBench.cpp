@@ -5,33 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/store/MemoryStore.h"
-
-// Counts heap allocations so the tick can show it makes none once warmed up.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// These are the replacements themselves; GCC cannot tell them from a mismatched free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -78,9 +58,9 @@ void BM_PhysicsTick200Of1000(benchmark::State& state) {
   Track track;
   long allocations = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     track.physics->PhysicsStep(track.world, 0.02f);
-    allocations += gAllocations.load() - before;
+    allocations += bench::Allocations() - before;
   }
   state.counters["colliders"] = track.physics->colliderCount();
   state.counters["bodies"] = track.physics->bodyCount();

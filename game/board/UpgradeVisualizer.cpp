@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
+#include "game/car/CarLevelManager.h"
 #include "game/services/RemoteSettings.h"
 
 namespace game {
@@ -23,7 +24,11 @@ void UpgradeVisualizer::OnFirstFrame() {
 
 void UpgradeVisualizer::Visualize(int reachedLevel, const std::string& type) {
   visualisenumber += 1;
-  if (visualisenumber <= kSilentCalls) return;
+  // The car's start-up restore calls once per part: nitro, wheel, engine, and roller only when
+  // the car has roller looks. All of them stay silent, so a level never opens with a popup.
+  const CarLevelManager* car = world().FindObjectOfType<CarLevelManager>();
+  const int silent = kSilentCalls + (car && !car->rollers.empty() ? 1 : 0);
+  if (visualisenumber <= silent) return;
   nitroUI->SetActive(false);
   engineUI->SetActive(false);
   rollerUI->SetActive(false);

@@ -6,7 +6,8 @@ class World;
 
 namespace game {
 
-// A level scene: the track with its finish, the level's interface and the map button.
+// A level scene built from assets/levels/level<number>.json: the track with its finish, the
+// car, the camera that trails it, the merge board and the level's interface.
 void BuildLevelScene(eng::World& world, int number);
 
 }  // namespace game

@@ -227,13 +227,19 @@ TEST_F(UpgradePopupTest, LeavesAfterTheDefaultDuration) {
   EXPECT_TRUE(Anim().IsPlaying("UPGRADEVIS 1"));
 }
 
-TEST(UpgradePopupRollerTest, RollerRestoreIsTheFourthCallAndShows) {
+// A car with roller looks restores four parts at start; none of them shows the popup (it
+// used to open every level with "lv.0" > "lv.1" for the roller), the first upgrade does.
+TEST(UpgradePopupRollerTest, RollerRestoreStaysSilentAndTheFirstUpgradeShows) {
   CarFixture f;
   f.Build();
   f.store.SetInt("CarrollerLevel", 1);
   f.Start();
+  EXPECT_FALSE(f.popup->rollerUI->activeSelf());
+  EXPECT_FALSE(f.popup->object().GetComponent<eng::Animation>()->IsPlaying());
+  f.clm->SetRollerLevel(2);
   EXPECT_TRUE(f.popup->rollerUI->activeSelf());
-  EXPECT_EQ(f.popup->reachedLevelText->text, "lv.1");
+  EXPECT_EQ(f.popup->previousLevelText->text, "lv.1");
+  EXPECT_EQ(f.popup->reachedLevelText->text, "lv.2");
 }
 
 }  // namespace

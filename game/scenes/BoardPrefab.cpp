@@ -1,0 +1,147 @@
+#include "game/scenes/BoardPrefab.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/DockScript.h"
+#include "game/board/Upgrader.h"
+#include "game/scenes/BoardMount.h"
+#include "game/scenes/LevelLayout.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/Shapes.h"
+
+namespace game {
+namespace {
+
+using eng::MeshKind;
+using prefab::Node;
+using prefab::Pose;
+using prefab::Shape;
+
+constexpr int kColumns = 5;
+constexpr int kRows = 2;
+constexpr int kFirstDock = 2;  // the middle of the top row
+constexpr float kDockSize = 0.55f;
+constexpr float kUpgraderSize = 0.42f;
+// The surface lies this far behind the docks, seen from the camera.
+constexpr float kSurfaceGap = 0.2f;
+// Camera-space places: columns at 10%, 30% ... 90% of the screen width, rows at 40% and 25% of
+// its height (the top half is the track).
+constexpr float kHalfHeight = layout::kBoardDepth * 0.57735f;  // tan(30°), half the view
+constexpr float kHalfWidth = kHalfHeight * 1080.0f / 1920.0f;
+
+eng::BoxCollider& Box(eng::SceneObject& o, glm::vec3 size, bool trigger, int layer) {
+  auto& box = o.AddComponent<eng::BoxCollider>();
+  box.size = size;
+  box.isTrigger = trigger;
+  o.SetLayer(layer);
+  return box;
+}
+
+// One look of a kind at a level: the kind's shape and colour, sized by level, with a band in
+// the level's colour.
+void Look(eng::World& w, eng::SceneObject& parent, const std::string& name, MeshKind mesh,
+          glm::vec4 color, glm::vec3 euler, int level, eng::List<eng::Ptr<eng::SceneObject>>& out) {
+  const float s = 0.26f + 0.025f * static_cast<float>(level);
+  eng::SceneObject& look = Shape(w, parent, name, mesh, color, {{}, euler, glm::vec3(s)});
+  Shape(w, look, "Band", MeshKind::Sphere, palette::Level(level),
+        {{0.0f, 0.0f, -0.55f}, {}, glm::vec3(0.45f)});
+  look.SetActive(false);
+  out.emplace_back(&look);
+}
+
+void Looks(eng::World& w, eng::SceneObject& parent, const char* stem, int levels, MeshKind mesh,
+           glm::vec4 color, glm::vec3 euler, eng::List<eng::Ptr<eng::SceneObject>>& out) {
+  for (int l = 0; l < levels; ++l)
+    Look(w, parent, stem + std::to_string(l), mesh, color, euler, l, out);
+}
+
+eng::SceneObject& UpgraderTemplate(eng::World& w) {
+  eng::SceneObject& t = w.CreateTemplate("Upgrader");
+  t.SetTag("Upgrader");
+  Box(t, glm::vec3(kUpgraderSize), true, layout::kUpgraderLayer);
+  auto& u = t.AddComponent<Upgrader>();
+  u.upgraderType = UpgraderType::none;
+  u.level = 1;
+  u.getPosSpeed = 12.0f;
+  u.mask = eng::LayerBit(layout::kSurfaceLayer);
+  u.maskForCar = eng::LayerBit(layout::kCarLayer);
+  // Back from the surface to the docks' plane, toward the camera.
+  const float pitch = glm::radians(layout::kCameraPitch);
+  const glm::vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};
+  u.offsetToHit = -(kSurfaceGap - 0.025f) * forward;
+  u.upgradertypeCount = 4;
+  u.sphere = &Shape(w, t, "Sphere", MeshKind::Sphere, {1.0f, 1.0f, 0.6f, 0.35f},
+                    {{}, {}, glm::vec3(kUpgraderSize * 1.3f)});
+
+  // The level label on a badge at the upper right; at the top level it reads "MAX" in green.
+  eng::SceneObject& badge = Node(w, t, "Badge", {{0.16f, 0.16f, -0.25f}});
+  auto& image = badge.AddComponent<eng::Image>();
+  image.sprite = "badge";
+  image.color = {0.1f, 0.1f, 0.15f, 0.85f};
+  Shape(w, badge, "Disc", MeshKind::Cylinder, {0.1f, 0.1f, 0.15f, 1.0f},
+        {{}, {90.0f, 0.0f, 0.0f}, {0.14f, 0.01f, 0.14f}});
+  eng::SceneObject& label = Node(w, badge, "Level");
+  auto& text = label.AddComponent<eng::Text>();
+  text.text = "1";
+  text.fontSize = 32;
+  u.levelText = &text;
+
+  eng::SceneObject& looks = Node(w, t, "Looks");
+  const glm::vec3 upright{0.0f}, sideways{0.0f, 0.0f, 90.0f};
+  Looks(w, looks, "wheel", 5, MeshKind::Cylinder, palette::kWheel, {90.0f, 0.0f, 0.0f}, u.wheels);
+  Looks(w, looks, "nitro", 5, MeshKind::Cone, palette::kNitro, upright, u.nitros);
+  Looks(w, looks, "engine", 5, MeshKind::Box, palette::kEngine, upright, u.engines);
+  Looks(w, looks, "roller", 5, MeshKind::Cylinder, palette::kRoller, sideways, u.rollers);
+  Looks(w, looks, "digger", 3, MeshKind::Box, palette::kDigger, {0.0f, 0.0f, 45.0f}, u.diggers);
+  Looks(w, looks, "chain", 3, MeshKind::Sphere, palette::kChain, upright, u.chains);
+  return t;
+}
+
+}  // namespace
+
+BoardPrefab BuildBoard(eng::World& world, eng::SceneObject& camera) {
+  BoardPrefab out;
+  out.upgraderTemplate = &UpgraderTemplate(world);
+
+  // The board shares the camera's pose, so its places are the camera's view coordinates.
+  eng::SceneObject& board = world.CreateObject("Board");
+  board.transform().SetPositionAndRotation(camera.transform().position(),
+                                           camera.transform().rotation());
+  board.AddComponent<BoardMount>().target = &camera;
+  out.board = &board;
+
+  const float depth = layout::kBoardDepth;
+  const float top = -0.1875f * kHalfHeight, bottom = -0.5f * kHalfHeight;
+  eng::SceneObject& surface =
+      Shape(world, board, "Surface", MeshKind::Box, {0.12f, 0.16f, 0.28f, 0.88f},
+            {{0.0f, 0.5f * (top + bottom), depth + kSurfaceGap},
+             {},
+             {2.0f * kHalfWidth, 1.95f * (top - bottom), 0.05f}});
+  Box(surface, glm::vec3(1.0f), false, layout::kSurfaceLayer);
+
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kColumns; ++col) {
+      const int i = row * kColumns + col;
+      const float x = (-0.8f + 0.4f * static_cast<float>(col)) * kHalfWidth;
+      eng::SceneObject& dock =
+          Node(world, board, "Dock" + std::to_string(i), {{x, row == 0 ? top : bottom, depth}});
+      dock.SetTag("Dock");
+      Box(dock, {kDockSize, kDockSize, 0.3f}, true, layout::kDockLayer);
+      Shape(world, dock, "Pad", MeshKind::Box, {0.22f, 0.28f, 0.45f, 1.0f},
+            {{0.0f, 0.0f, kSurfaceGap - 0.04f}, {}, {kDockSize, kDockSize, 0.02f}});
+      auto& ds = dock.AddComponent<DockScript>();
+      ds.upgrader = out.upgraderTemplate;
+      ds.dockNumber = "dock" + std::to_string(i);
+      ds.dockNumber2 = "dock" + std::to_string(i) + "type";
+      if (i == kFirstDock) out.firstDock = &ds;
+    }
+  }
+  return out;
+}
+
+}  // namespace game

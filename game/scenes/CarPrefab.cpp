@@ -1,0 +1,257 @@
+#include "game/scenes/CarPrefab.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Text.h"
+#include "game/car/CarLevelManager.h"
+#include "game/car/CarPositionerScript.h"
+#include "game/car/FakeRope.h"
+#include "game/car/MoneyVisual.h"
+#include "game/car/NitroController.h"
+#include "game/car/Rotator.h"
+#include "game/car/WheelScript.h"
+#include "game/scenes/LevelLayout.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/Shapes.h"
+
+namespace game {
+namespace {
+
+using eng::MeshKind;
+using prefab::Node;
+using prefab::Pose;
+using prefab::Shape;
+using Models = eng::List<eng::Ptr<eng::SceneObject>>;
+
+// Part levels the upgraders reach: nitro, wheel, engine and roller 0 to 4, digger and chain
+// 0 to 2.
+constexpr int kPartLevels = 5;
+constexpr int kToolLevels = 3;
+
+float Grow(int l, float base, float step) {
+  return base + step * static_cast<float>(l);
+}
+
+eng::ParticleSystem& Flame(eng::World& w, eng::SceneObject& parent, glm::vec3 at) {
+  // Points out of the back of the car; these are the strong speeds, the calm ones are half.
+  eng::SceneObject& o = Node(w, parent, "Flame", {at, {0.0f, 180.0f, 0.0f}, glm::vec3(1.0f)});
+  auto& ps = o.AddComponent<eng::ParticleSystem>();
+  ps.rateOverTime = 60.0f;
+  ps.startSpeed = eng::MinMaxFloat::Range(6.0f, 10.0f);
+  ps.startLifetime = eng::MinMaxFloat::Range(0.15f, 0.3f);
+  ps.startSize = eng::MinMaxFloat::Range(0.25f, 0.4f);
+  ps.startColor = palette::kFlame;
+  ps.coneAngle = 10.0f;
+  ps.maxParticles = 60;
+  return ps;
+}
+
+void Nitros(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
+  eng::SceneObject& root = Node(w, car, "Nitros");
+  for (int l = 0; l < kPartLevels; ++l) {
+    eng::SceneObject& model = Node(w, root, "Nitro" + std::to_string(l));
+    clm.nitros.emplace_back(&model);
+    if (l == 0) continue;  // no nitro: nothing to show
+    auto& nc = model.AddComponent<NitroController>();
+    const float r = Grow(l, 0.22f, 0.04f);
+    for (float x : {-0.45f, 0.45f}) {
+      eng::SceneObject& tank =
+          Shape(w, model, x < 0 ? "TankL" : "TankR", MeshKind::Cylinder, palette::kNitro,
+                {{x, 1.0f, -1.45f}, {90.0f, 0.0f, 0.0f}, {r, Grow(l, 0.5f, 0.1f), r}});
+      Shape(w, tank, "Band", MeshKind::Cylinder, palette::Level(l),
+            {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.05f, 0.25f, 1.05f}});
+      nc.nitros.emplace_back(&Flame(w, model, {x, 1.0f, -1.8f - 0.05f * static_cast<float>(l)}));
+    }
+  }
+}
+
+void Wheels(eng::World& w, eng::SceneObject& car, CarLevelManager& clm, CarPositionerScript& cps) {
+  const glm::vec3 places[] = {{-0.95f, 0.45f, 1.05f},
+                              {0.95f, 0.45f, 1.05f},
+                              {-0.95f, 0.45f, -1.05f},
+                              {0.95f, 0.45f, -1.05f}};
+  for (int i = 0; i < 4; ++i) {
+    eng::SceneObject& wheel = Node(w, car, "Wheel" + std::to_string(i), {places[i]});
+    auto& ws = wheel.AddComponent<WheelScript>();
+    for (int l = 0; l < kPartLevels; ++l) {
+      // Bigger tyres with a hub in the level's colour.
+      const float d = Grow(l, 0.8f, 0.07f);
+      eng::SceneObject& tyre =
+          Shape(w, wheel, "WheelModel" + std::to_string(l), MeshKind::Cylinder, palette::kWheel,
+                {{0.0f, Grow(l, 0.0f, 0.035f), 0.0f}, {0.0f, 0.0f, 90.0f}, {d, 0.32f, d}});
+      Shape(w, tyre, "Hub", MeshKind::Cylinder, palette::Level(l),
+            {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.55f, 1.08f, 0.55f}});
+      tyre.SetActive(false);
+      ws.wheels.emplace_back(&tyre);
+    }
+    for (int l = 0; l < kToolLevels; ++l) {
+      const std::string name = "ChainModel" + std::to_string(l);
+      if (l == 0) {
+        ws.chains.emplace_back(&Node(w, wheel, name));
+        continue;
+      }
+      const float d = Grow(l, 0.95f, 0.1f);
+      eng::SceneObject& chain =
+          Shape(w, wheel, name, MeshKind::Cylinder, l == 1 ? palette::kChain : palette::kGold,
+                {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}, {d, 0.22f, d}});
+      chain.SetActive(false);
+      ws.chains.emplace_back(&chain);
+    }
+    clm.wheels.emplace_back(&wheel);
+    cps.rotators.emplace_back(&wheel.AddComponent<Rotator>());
+  }
+}
+
+void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
+  eng::SceneObject& parts = Node(w, car, "Parts");
+  for (int l = 0; l < kPartLevels; ++l) {
+    // The engine block on the bonnet grows and changes colour; level 0 is a small grey one.
+    const float s = Grow(l, 0.45f, 0.09f);
+    eng::SceneObject& engine =
+        Shape(w, parts, "Engine" + std::to_string(l), MeshKind::Box, palette::kEngine,
+              {{0.0f, 1.05f + 0.5f * s * 0.6f, 0.85f}, {}, {s * 1.4f, s * 0.6f, s}});
+    Shape(w, engine, "Cap", MeshKind::Box, palette::Level(l),
+          {{0.0f, 0.55f, 0.0f}, {}, {0.8f, 0.2f, 0.8f}});
+    engine.SetActive(false);
+    clm.engineVisuals.emplace_back(&engine);
+  }
+  for (int l = 0; l < kPartLevels; ++l) {
+    const std::string name = "Roller" + std::to_string(l);
+    if (l == 0) {
+      clm.rollers.emplace_back(&Node(w, parts, name, {}, false));
+      continue;
+    }
+    const float r = Grow(l, 0.35f, 0.05f);
+    eng::SceneObject& roller =
+        Shape(w, parts, name, MeshKind::Cylinder, palette::kRoller,
+              {{0.0f, 1.75f, 0.2f}, {0.0f, 0.0f, 90.0f}, {r, Grow(l, 0.9f, 0.1f), r}});
+    Shape(w, roller, "Band", MeshKind::Cylinder, palette::Level(l), {{}, {}, {1.05f, 0.3f, 1.05f}});
+    roller.SetActive(false);
+    clm.rollers.emplace_back(&roller);
+  }
+  for (int l = 0; l < kToolLevels; ++l) {
+    const std::string name = "Digger" + std::to_string(l);
+    if (l == 0) {
+      clm.diggers2.emplace_back(&Node(w, parts, name, {}, false));
+      continue;
+    }
+    eng::SceneObject& digger =
+        Shape(w, parts, name, MeshKind::Box, l == 1 ? palette::kDigger : palette::kGold,
+              {{0.0f, 0.4f, 1.85f}, {-15.0f, 0.0f, 0.0f}, {Grow(l, 1.6f, 0.4f), 0.55f, 0.18f}});
+    digger.SetTag("digger");
+    digger.SetActive(false);
+    clm.diggers2.emplace_back(&digger);
+  }
+}
+
+// The roller's rope: a drum on the roof that turns, and a rope to the front whose stripes
+// scroll as the car moves.
+eng::SceneObject& Rope(eng::World& w, eng::SceneObject& car) {
+  eng::SceneObject& rope = Node(w, car, "FakeRope", {}, false);
+  eng::SceneObject& drum = Node(w, rope, "Drum", {{0.0f, 1.75f, 0.2f}});
+  Shape(w, drum, "Spool", MeshKind::Cylinder, palette::kStripe,
+        {{}, {0.0f, 0.0f, 90.0f}, {0.3f, 0.7f, 0.3f}});
+  eng::SceneObject& line =
+      Shape(w, rope, "Rope", MeshKind::Cylinder, {0.85f, 0.70f, 0.45f, 1.0f},
+            {{0.0f, 1.75f, 20.2f}, {90.0f, 0.0f, 0.0f}, {0.07f, 40.0f, 0.07f}});
+  line.GetComponent<eng::MeshRenderer>()->material().SetTexture("_MainTex", "stripes");
+  auto& fr = rope.AddComponent<FakeRope>();
+  fr.roller = &drum;
+  fr.rope = &line;
+  fr.rotateSens = 60.0f;
+  fr.tilingSens = 0.5f;
+  return rope;
+}
+
+eng::ParticleSystem& Dust(eng::World& w, eng::SceneObject& car, const std::string& name, float x) {
+  eng::SceneObject& o = Node(w, car, name, {{x, 0.15f, -1.4f}, {-20.0f, 180.0f, 0.0f}}, false);
+  auto& ps = o.AddComponent<eng::ParticleSystem>();
+  ps.startLifetime = eng::MinMaxFloat::Range(0.4f, 0.8f);
+  ps.startSize = eng::MinMaxFloat::Range(0.4f, 0.8f);
+  ps.startColor = palette::kDust;
+  ps.coneAngle = 30.0f;
+  ps.gravityModifier = -0.05f;
+  ps.maxParticles = 80;
+  return ps;
+}
+
+void MoneyPopups(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
+  for (int i = 0; i < 2; ++i) {
+    clm.moneySpawnPoints.emplace_back(
+        &Node(w, car, "MoneySpawn" + std::to_string(i), {{i == 0 ? -0.6f : 0.6f, 2.4f, 0.0f}}));
+  }
+  clm.moneyVisualparent = &w.CreateObject("MoneyVisuals");
+  eng::SceneObject& popup = w.CreateTemplate("MoneyVisual");
+  popup.AddComponent<MoneyVisual>();
+  Shape(w, popup, "Coin", MeshKind::Cylinder, palette::kGold,
+        {{}, {90.0f, 0.0f, 0.0f}, {0.45f, 0.06f, 0.45f}});
+  w.CreateObject("Text", &popup).AddComponent<eng::Text>().color = palette::kGold;
+  clm.moneyvisual = &popup;
+}
+
+}  // namespace
+
+CarPrefab BuildCar(eng::World& world, eng::SceneObject& track, const CarHud& hud) {
+  eng::SceneObject& minPos = Node(world, track, "MinPos", {{0.0f, 0.0f, layout::kRestZ}});
+  eng::SceneObject& maxPos = Node(world, track, "MaxPos", {{0.0f, 0.0f, layout::kRestZ + 5.0f}});
+  // The reach marker: a faint line across the road where taps can carry the car.
+  Shape(world, maxPos, "Line", MeshKind::Box, {0.3f, 1.0f, 0.4f, 0.45f},
+        {{0.0f, 0.02f, 1.5f}, {}, {5.0f, 0.02f, 0.25f}});
+
+  eng::SceneObject& car = Node(world, track, "Car", {{0.0f, 0.0f, layout::kRestZ}});
+  car.SetTag("Player");
+  car.SetLayer(layout::kCarLayer);
+  auto& box = car.AddComponent<eng::BoxCollider>();
+  box.size = {2.2f, 1.8f, 3.6f};
+  box.center = {0.0f, 0.9f, 0.0f};
+  auto& clm = car.AddComponent<CarLevelManager>();
+  auto& cps = car.AddComponent<CarPositionerScript>();
+
+  eng::SceneObject& body = Node(world, car, "Body");
+  Shape(world, body, "Chassis", MeshKind::Box, palette::kCarBody,
+        {{0.0f, 0.75f, 0.0f}, {}, {1.7f, 0.6f, 3.1f}});
+  Shape(world, body, "Cabin", MeshKind::Box, palette::kGlass,
+        {{0.0f, 1.3f, -0.35f}, {}, {1.4f, 0.55f, 1.4f}});
+  Shape(world, body, "Bumper", MeshKind::Box, palette::kStripe,
+        {{0.0f, 0.55f, 1.6f}, {}, {1.75f, 0.2f, 0.12f}});
+  Nitros(world, body, clm);
+  Parts(world, body, clm);
+  Wheels(world, car, clm, cps);
+  clm.fakeRope = &Rope(world, body);
+  MoneyPopups(world, car, clm);
+
+  clm.minPos = &minPos;
+  clm.maxPos = &maxPos;
+  clm.nitroLevelText = hud.nitroLevel;
+  clm.wheelLevelText = hud.wheelLevel;
+  clm.engineLevelText = hud.engineLevel;
+  clm.rollerLevelText = hud.rollerLevel;
+  clm.moneyText = hud.money;
+  clm.moneyUI = hud.moneyWidget;
+  clm.clickerArea = layout::kBoardLayers;
+  clm.positionerZMultiplier = layout::kReachMultiplier;
+  clm.engineVisualize = true;
+
+  cps.minTarget = &minPos;
+  cps.maxTarget = &maxPos;
+  // Taps ease the car toward the reach marker; half a second after the last tap it rolls back.
+  cps.goForwardSpeed = 4.0f;
+  cps.goBackSpeed = 6.0f;
+  cps.cooldTimeRef = 0.5f;
+  cps.wheelsTurnSpeedSlow = {120.0f, 0.0f, 0.0f};
+  cps.wheelsTurnSpeedFast = {900.0f, 0.0f, 0.0f};
+  cps.body = &body;
+  cps.bodyRotRef = &Node(world, car, "BodyRotRef");
+  cps.rotSpeedUp = 6.0f;
+  cps.rotSpeedDown = 4.0f;
+  cps.clickerArea = layout::kBoardLayers;
+  cps.wheelParticles.emplace_back(&Dust(world, car, "DustL", -0.95f));
+  cps.wheelParticles.emplace_back(&Dust(world, car, "DustR", 0.95f));
+  cps.distanceText = hud.distance;
+  return {&car, &clm, &cps};
+}
+
+}  // namespace game

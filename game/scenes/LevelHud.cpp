@@ -1,0 +1,157 @@
+#include "game/scenes/LevelHud.h"
+
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/UpgradeVisualizer.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/Prefabs.h"
+
+namespace game {
+namespace {
+
+using namespace prefab;
+
+const glm::vec4 kGreen{0.20f, 0.70f, 0.30f, 1.0f};
+const glm::vec4 kBlue{0.20f, 0.45f, 0.90f, 1.0f};
+const glm::vec4 kOrange{0.90f, 0.60f, 0.20f, 1.0f};
+const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.4f};
+// The popup rests above the top edge and slides down into view.
+const glm::vec3 kPopupHidden{0.0f, 200.0f, 0.0f};
+const glm::vec3 kPopupShown{0.0f, -400.0f, 0.0f};
+
+// A backdrop that never takes a tap meant for the track.
+eng::Image& Backdrop(eng::SceneObject& o, glm::vec4 color) {
+  auto& image = o.AddComponent<eng::Image>();
+  image.color = color;
+  image.raycastTarget = false;
+  return image;
+}
+
+// A bottom-row button with a title above and a price below; returns the price label.
+eng::Button& PriceButton(eng::World& w, eng::SceneObject& canvas, const std::string& name,
+                         const std::string& title, const std::string& priceName, float x,
+                         glm::vec4 color, eng::Text*& price) {
+  eng::SceneObject& o = Element(w, canvas, name, {0.5f, 0.0f}, {x, 150.0f}, {440.0f, 200.0f});
+  o.AddComponent<eng::Image>().color = color;
+  auto& button = o.AddComponent<eng::Button>();
+  Label(w, o, "Text", title, {0.5f, 0.5f}, {0.0f, 40.0f}, {420.0f, 90.0f}, 60);
+  price = &Label(w, o, priceName, "", {0.5f, 0.5f}, {0.0f, -45.0f}, {420.0f, 80.0f}, 52);
+  return button;
+}
+
+eng::AnimationClip Slide(const std::string& name, glm::vec3 from, glm::vec3 to) {
+  eng::AnimationClip c;
+  c.name = name;
+  c.curves.push_back({"", eng::AnimProperty::AnchoredPosition, {{0.0f, from}, {0.35f, to}}});
+  return c;
+}
+
+eng::AnimationClip Pulse() {
+  eng::AnimationClip c;
+  c.name = "MoneyPulse";
+  c.curves.push_back(
+      {"",
+       eng::AnimProperty::LocalScale,
+       {{0.0f, glm::vec3(1.0f)}, {0.1f, glm::vec3(1.12f)}, {0.3f, glm::vec3(1.0f)}}});
+  return c;
+}
+
+eng::Text& PartLabel(eng::World& w, eng::SceneObject& row, const std::string& name, float x,
+                     glm::vec4 color) {
+  eng::SceneObject& part = Element(w, row, name, {0.5f, 0.5f}, {x, 0.0f}, {230.0f, 100.0f});
+  Backdrop(part, color * glm::vec4(1.0f, 1.0f, 1.0f, 0.75f));
+  Label(w, part, "Name", name, {0.5f, 0.5f}, {0.0f, 22.0f}, {220.0f, 50.0f}, 34);
+  return Label(w, part, "Level", "lv.0", {0.5f, 0.5f}, {0.0f, -22.0f}, {220.0f, 50.0f}, 40);
+}
+
+UpgradeVisualizer& Popup(eng::World& w, eng::SceneObject& canvas) {
+  eng::SceneObject& o = Element(w, canvas, "UpgradePopup", {0.5f, 1.0f},
+                                {kPopupHidden.x, kPopupHidden.y}, {760.0f, 260.0f});
+  Backdrop(o, {0.08f, 0.08f, 0.14f, 0.92f});
+  auto& vis = o.AddComponent<UpgradeVisualizer>();
+  auto& anim = o.AddComponent<eng::Animation>();
+  anim.playAutomatically = false;
+  anim.clip = "UPGRADEVIS";
+  anim.AddClip(Slide("UPGRADEVIS", kPopupHidden, kPopupShown));
+  anim.AddClip(Slide("UPGRADEVIS 1", kPopupShown, kPopupHidden));
+  Label(w, o, "Title", "Upgrade!", {0.5f, 0.5f}, {0.0f, 95.0f}, {700.0f, 60.0f}, 44);
+  const auto icon = [&](const std::string& name, const std::string& caption, glm::vec4 color) {
+    eng::SceneObject& i = Element(w, o, name, {0.5f, 0.5f}, {-250.0f, -15.0f}, {200.0f, 170.0f});
+    Backdrop(i, color);
+    Label(w, i, "Name", caption, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 60.0f}, 40);
+    i.SetActive(false);
+    return &i;
+  };
+  vis.nitroUI = icon("NitroUI", "Nitro", palette::kNitro);
+  vis.wheelUI = icon("WheelUI", "Wheels", palette::kWheel);
+  vis.rollerUI = icon("RollerUI", "Roller", palette::kRoller);
+  vis.engineUI = icon("EngineUI", "Engine", palette::kEngine);
+  vis.previousLevelText =
+      &Label(w, o, "PreviousLevel", "lv.0", {0.5f, 0.5f}, {20.0f, -15.0f}, {200.0f, 90.0f}, 56);
+  Label(w, o, "Arrow", ">", {0.5f, 0.5f}, {130.0f, -15.0f}, {60.0f, 90.0f}, 56);
+  vis.reachedLevelText =
+      &Label(w, o, "ReachedLevel", "lv.1", {0.5f, 0.5f}, {250.0f, -15.0f}, {200.0f, 90.0f}, 64);
+  vis.reachedLevelText->color = {0.4f, 1.0f, 0.4f, 1.0f};
+  return vis;
+}
+
+eng::SceneObject& Hint(eng::World& w, eng::SceneObject& canvas, const std::string& name,
+                       const std::string& text, glm::vec2 at) {
+  eng::SceneObject& o = Element(w, canvas, name, {0.5f, 0.0f}, at, {760.0f, 80.0f});
+  Backdrop(o, {0.0f, 0.0f, 0.0f, 0.6f});
+  Label(w, o, "Text", text, {0.5f, 0.5f}, {0.0f, 0.0f}, {740.0f, 76.0f}, 44).color = palette::kGold;
+  o.SetActive(false);
+  return o;
+}
+
+}  // namespace
+
+LevelHud BuildLevelHud(eng::World& world) {
+  LevelHud hud;
+  eng::SceneObject& canvas = Canvas(world, "LevelCanvas");
+  hud.canvas = &canvas;
+
+  hud.map = &Button(world, canvas, "MapButton", "Map", {1.0f, 1.0f}, {-110.0f, -110.0f},
+                    {160.0f, 120.0f}, kOrange);
+
+  eng::SceneObject& money =
+      Element(world, canvas, "Money", {0.0f, 1.0f}, {200.0f, -100.0f}, {340.0f, 110.0f});
+  Backdrop(money, kShade);
+  auto& pulse = money.AddComponent<eng::Animation>();
+  pulse.playAutomatically = false;
+  pulse.AddClip(Pulse());
+  hud.car.moneyWidget = &money;
+  hud.car.money =
+      &Label(world, money, "Amount", "0", {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 100.0f}, 64);
+  hud.car.money->color = palette::kGold;
+  hud.car.distance =
+      &Label(world, canvas, "Distance", "", {0.5f, 1.0f}, {0.0f, -190.0f}, {600.0f, 70.0f}, 48);
+
+  // The car's part levels, just above the board.
+  eng::SceneObject& parts =
+      Element(world, canvas, "Parts", {0.5f, 0.0f}, {0.0f, 1010.0f}, {1000.0f, 100.0f});
+  hud.car.nitroLevel = &PartLabel(world, parts, "Nitro", -375.0f, palette::kNitro);
+  hud.car.wheelLevel = &PartLabel(world, parts, "Wheels", -125.0f, palette::kWheel);
+  hud.car.engineLevel = &PartLabel(world, parts, "Engine", 125.0f, palette::kEngine);
+  hud.car.rollerLevel = &PartLabel(world, parts, "Roller", 375.0f, palette::kRoller);
+
+  hud.buy = &PriceButton(world, canvas, "BuyButton", "Buy", "Price", -250.0f, kGreen, hud.buyPrice);
+  // Stands in for the buy button when money is short and a video is ready.
+  hud.buyWithAd = &PriceButton(world, canvas, "BuyAdButton", "Free (video)", "Price", -250.0f,
+                               kBlue, hud.buyWithAdPrice);
+  hud.buyWithAd->object().SetActive(false);
+  hud.income = &PriceButton(world, canvas, "IncomeButton", "Income +", "Cost", 250.0f, kOrange,
+                            hud.incomeCost);
+
+  hud.tutorial1 = &Hint(world, canvas, "Tutorial1", "Tap BUY for an upgrade", {0.0f, 295.0f});
+  hud.tutorial2 = &Hint(world, canvas, "Tutorial2", "Drag it onto the car!", {0.0f, 1140.0f});
+  hud.popup = &Popup(world, canvas);
+  return hud;
+}
+
+}  // namespace game

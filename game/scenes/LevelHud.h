@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/scenes/CarPrefab.h"
+
+namespace eng {
+class Button;
+class SceneObject;
+class Text;
+class World;
+}  // namespace eng
+
+namespace game {
+
+class UpgradeVisualizer;
+
+// The level's interface on the canvas "LevelCanvas": the map button, the money widget, the
+// distance and part level labels, the buy, rewarded-buy and income buttons with their price
+// labels, the two hints and the upgrade popup. The scene binds the buttons.
+struct LevelHud {
+  eng::SceneObject* canvas = nullptr;
+  CarHud car;
+  eng::Button* map = nullptr;
+  eng::Button* buy = nullptr;
+  eng::Text* buyPrice = nullptr;
+  eng::Button* buyWithAd = nullptr;
+  eng::Text* buyWithAdPrice = nullptr;
+  eng::Button* income = nullptr;
+  eng::Text* incomeCost = nullptr;
+  eng::SceneObject* tutorial1 = nullptr;
+  eng::SceneObject* tutorial2 = nullptr;
+  UpgradeVisualizer* popup = nullptr;
+};
+
+LevelHud BuildLevelHud(eng::World& world);
+
+}  // namespace game

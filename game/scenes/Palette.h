@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace game::palette {
+
+// One colour per part level, so a glance tells levels apart: grey, white, green, blue, purple.
+inline glm::vec4 Level(int l) {
+  static const glm::vec4 colors[] = {{0.45f, 0.45f, 0.48f, 1.0f},
+                                     {0.95f, 0.95f, 0.95f, 1.0f},
+                                     {0.25f, 0.85f, 0.35f, 1.0f},
+                                     {0.25f, 0.50f, 1.00f, 1.0f},
+                                     {0.72f, 0.30f, 0.95f, 1.0f}};
+  return colors[l < 0 ? 0 : (l > 4 ? 4 : l)];
+}
+
+inline const glm::vec4 kWheel{0.12f, 0.12f, 0.14f, 1.0f};
+inline const glm::vec4 kNitro{0.90f, 0.22f, 0.15f, 1.0f};
+inline const glm::vec4 kEngine{0.40f, 0.50f, 0.62f, 1.0f};
+inline const glm::vec4 kRoller{0.95f, 0.78f, 0.15f, 1.0f};
+inline const glm::vec4 kDigger{0.98f, 0.50f, 0.08f, 1.0f};
+inline const glm::vec4 kChain{0.72f, 0.72f, 0.78f, 1.0f};
+inline const glm::vec4 kCarBody{0.15f, 0.45f, 0.95f, 1.0f};
+inline const glm::vec4 kGlass{0.75f, 0.90f, 1.00f, 1.0f};
+inline const glm::vec4 kRoad{0.33f, 0.33f, 0.36f, 1.0f};
+inline const glm::vec4 kGrass{0.36f, 0.68f, 0.30f, 1.0f};
+inline const glm::vec4 kStripe{0.95f, 0.95f, 0.90f, 1.0f};
+inline const glm::vec4 kGold{1.00f, 0.80f, 0.20f, 1.0f};
+inline const glm::vec4 kFlame{1.00f, 0.55f, 0.10f, 1.0f};
+inline const glm::vec4 kDust{0.78f, 0.68f, 0.52f, 0.8f};
+
+}  // namespace game::palette
