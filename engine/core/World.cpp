@@ -60,6 +60,7 @@ World::World(PrefStore& store, uint32_t seed) : store_(&store), random_(seed) {
   routines_.reserve(256);
   delayed_.reserve(256);
   dueCalls_.reserve(256);
+  running_.reserve(256);
 }
 
 World::~World() {
@@ -499,26 +500,23 @@ void World::RunDelayedCalls() {
   for (auto& d : delayed_) {
     if (!d.done && d.readyFrame <= time_.frameCount && time_.time >= d.due) dueCalls_.push_back(&d);
   }
-  std::stable_sort(dueCalls_.begin(), dueCalls_.end(),
-                   [](const DelayedCall* a, const DelayedCall* b) {
-                     return a->due != b->due ? a->due < b->due : a->order < b->order;
-                   });
-  // Calls added while these run land in delayed_, which may reallocate: copy what we run.
-  std::vector<std::pair<Component*, std::function<void()>>> run;
-  std::vector<std::string> names;
+  if (dueCalls_.empty()) return;
+  // (due, order) is a total order, so a plain sort is deterministic and needs no buffer.
+  std::sort(dueCalls_.begin(), dueCalls_.end(), [](const DelayedCall* a, const DelayedCall* b) {
+    return a->due != b->due ? a->due < b->due : a->order < b->order;
+  });
+  // Calls added while these run land in delayed_, which may reallocate: move out what we run.
+  running_.clear();
   for (DelayedCall* d : dueCalls_) {
     d->done = true;
-    if (d->life.expired()) continue;
-    run.emplace_back(d->owner, std::move(d->call));
-    names.push_back(d->method);
+    if (!d->life.expired()) running_.push_back(std::move(*d));
   }
   std::erase_if(delayed_, [](const DelayedCall& d) { return d.done; });
-  for (size_t i = 0; i < run.size(); ++i) {
-    Component* owner = run[i].first;
-    if (owner->destroyed_) continue;
-    const std::string call = "delayed call " + names[i];
-    Guard(*owner, call.c_str(), run[i].second);
+  for (DelayedCall& d : running_) {
+    if (d.owner->destroyed_) continue;
+    Guard(*d.owner, d.method.c_str(), d.call);
   }
+  running_.clear();
 }
 
 void World::DestroyObjects(const std::vector<SceneObject*>& roots, bool withHooks) {

@@ -176,6 +176,7 @@ class World {
   std::vector<std::unique_ptr<RoutineState>> routines_;
   std::vector<DelayedCall> delayed_;
   std::vector<DelayedCall*> dueCalls_;
+  std::vector<DelayedCall> running_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;

@@ -4,6 +4,10 @@
 #include "game/flow/CloseB.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/Prefabs.h"
+#include "game/services/AddMng.h"
+#include "game/services/AnalyticsBootstrap.h"
+#include "game/services/ImpressionEvents.h"
+#include "game/services/PlaytimeMilestones.h"
 
 namespace game {
 namespace {
@@ -64,6 +68,14 @@ void BuildFirstScene(eng::World& world) {
   success.SetActive(false);
   fail.SetActive(false);
   offer.SetActive(false);
+
+  // One ad manager for the run: it lives on the persistent root beside the game manager.
+  root.AddComponent<AddMng>();
+  // The telemetry components keep their own object across loads (a duplicate destroys it).
+  eng::SceneObject& analytics = world.CreateObject("Analytics");
+  analytics.AddComponent<AnalyticsBootstrap>();
+  analytics.AddComponent<PlaytimeMilestones>();
+  analytics.AddComponent<ImpressionEvents>();
 
   prefab::OnClick(next, gm, "LoadReachedLevel", [&gm] { gm.LoadReachedLevel(); });
   prefab::OnClick(multiplier, gm, "EndLevlMultiplierAddToShown",
