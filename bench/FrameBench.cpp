@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -11,13 +13,15 @@
 
 namespace {
 
-// The whole game, headless, in the first level scene; every 20th frame a tap on the track.
+// The whole game with the shipped settings, headless, in the first level scene; every 20th
+// frame a tap on the track.
 void BM_GameFrame(benchmark::State& state) {
   eng::Log::SetEcho(false);
   eng::MemoryStore store;
   eng::World world(store, 1);
   eng::Scenario scenario;
   eng::Options options;
+  options.remoteConfig = std::string(TAPDRIVE_ASSETS_DIR) + "/remote-config.example.json";
   game::InstallGame(world, scenario, options);
   world.LoadSceneNow(0);
   eng::Input* input = world.GetSystem<eng::Input>();
