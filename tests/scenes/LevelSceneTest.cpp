@@ -96,7 +96,7 @@ Result RunScenario(const std::string& name, const fs::path& data) {
 }
 
 TEST(LevelSceneTest, ScenariosPlayTheRealLevelScenes) {
-  for (const char* name : {"car_drive.txt", "board_road.txt"}) {
+  for (const char* name : {"car_drive.txt", "board_road.txt", "drive_to_finish.txt"}) {
     const fs::path data = fs::temp_directory_path() / (std::string("tapdrive-level-") + name);
     fs::remove_all(data);
     const Result r = RunScenario(name, data);
