@@ -18,12 +18,24 @@ void ObstacleController::OnCreate() {
   clm->obstacleIds.push_back(id);
   if (Read(world().store(), saved::passed, id) == "true") {
     object().SetActive(false);
-    auto& list = clm->obstacles;
-    const auto it = std::find(list.begin(), list.end(), eng::Ptr<ObstacleController>(this));
-    if (it != list.end()) list.erase(it);
+    RemoveFromCar();
     return;
   }
   obstaclePos->transform().SetParent(transform().parent(), true);
+}
+
+void ObstacleController::Destroy() {
+  Write(world().store(), saved::passed, id, "true");
+  RemoveFromCar();
+  // With this record gone the reach may run on to the next obstacle.
+  clm->SetMinMax();
+  object().SetActive(false);
+}
+
+void ObstacleController::RemoveFromCar() {
+  auto& list = clm->obstacles;
+  const auto it = std::find(list.begin(), list.end(), eng::Ptr<ObstacleController>(this));
+  if (it != list.end()) list.erase(it);
 }
 
 }  // namespace game

@@ -28,6 +28,12 @@ class ObstacleController : public eng::ComponentOf<ObstacleController> {
   void Reflect(eng::FieldVisitor& v) override;
 
   void OnCreate() override;
+
+  // Records the obstacle as passed and takes it out of play; safe to call again.
+  void Destroy();
+
+ private:
+  void RemoveFromCar();
 };
 
 }  // namespace game

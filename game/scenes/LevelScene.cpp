@@ -23,6 +23,7 @@
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelHud.h"
 #include "game/scenes/LevelLayout.h"
+#include "game/scenes/ObstaclePrefab.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
 #include "game/scenes/Shapes.h"
@@ -132,6 +133,7 @@ void BuildLevelScene(eng::World& world, int number) {
   Track(world, track, level);
   Finish(world, track, layout::kRestZ + level.finish);
   CarPrefab car = BuildCar(world, track, hud.car);
+  BuildObstacles(world, track, car, level);
   // Shares the car's parent, so their local z values compare; the remote setting shows it.
   eng::SceneObject& line = Shape(world, track, "HighScoreLine", MeshKind::Box, palette::kGold,
                                  {{0.0f, 0.03f, 0.0f}, {}, {5.5f, 0.03f, 0.3f}});

@@ -1,0 +1,1 @@
+#include "game/obstacles/FiresParent.h"

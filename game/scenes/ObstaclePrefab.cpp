@@ -1,0 +1,218 @@
+#include "game/scenes/ObstaclePrefab.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/car/CarLevelManager.h"
+#include "game/obstacles/BallWall.h"
+#include "game/obstacles/Bomb.h"
+#include "game/obstacles/Bomber.h"
+#include "game/obstacles/DiggerChainReseter.h"
+#include "game/obstacles/DiggerCollide.h"
+#include "game/obstacles/DustDestroy.h"
+#include "game/obstacles/Firee.h"
+#include "game/obstacles/FiresParent.h"
+#include "game/obstacles/ObstacleController.h"
+#include "game/obstacles/StonePart.h"
+#include "game/scenes/CarPrefab.h"
+#include "game/scenes/LevelData.h"
+#include "game/scenes/LevelLayout.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/Shapes.h"
+
+namespace game {
+namespace {
+
+using eng::MeshKind;
+using prefab::Node;
+using prefab::Shape;
+
+// The car's centre stops this far in front of an obstacle, so its digger just misses the wall.
+constexpr float kStopGap = 2.9f;
+constexpr int kWallColumns = 6;
+constexpr int kWallRows = 4;
+// Eight parts come out one by one, then the rest of the wall falls.
+constexpr int kWallMinParts = kWallColumns * kWallRows - 8;
+const glm::vec3 kWallSize{5.0f, 2.4f, 0.8f};
+const glm::vec4 kStone{0.58f, 0.55f, 0.52f, 1.0f};
+
+eng::BoxCollider& Trigger(eng::SceneObject& o, glm::vec3 size, glm::vec3 center = {}) {
+  auto& box = o.AddComponent<eng::BoxCollider>();
+  box.isTrigger = true;
+  box.size = size;
+  box.center = center;
+  return box;
+}
+
+void StoneWall(eng::World& w, eng::SceneObject& record, ObstacleController& rec, int level) {
+  // The wall's scale is its size, so its unit mesh is the intact wall and its parts tile it.
+  eng::SceneObject& o = Shape(w, record, "Wall", MeshKind::Box, kStone,
+                              {{0.0f, 0.5f * kWallSize.y, 0.0f}, {}, kWallSize});
+  o.SetTag("Stone");
+  // Deeper than the wall, so the digger opens it before it touches a part.
+  Trigger(o, {1.1f, 1.1f, 2.0f});
+  auto& wall = o.AddComponent<BallWall>();
+  wall.level = level;
+  wall.minpartCOunt = kWallMinParts;
+  wall.obsController = &rec;
+  const glm::vec3 partScale{1.0f / kWallColumns, 1.0f / kWallRows, 1.0f};
+  for (int row = 0; row < kWallRows; ++row) {
+    for (int col = 0; col < kWallColumns; ++col) {
+      const glm::vec3 at{-0.5f + partScale.x * (static_cast<float>(col) + 0.5f),
+                         -0.5f + partScale.y * (static_cast<float>(row) + 0.5f), 0.0f};
+      const float shade = 0.9f + 0.05f * static_cast<float>((row + col) % 3);
+      eng::SceneObject& part =
+          Shape(w, o, "Part", MeshKind::Box, kStone * glm::vec4(shade, shade, shade, 1.0f),
+                {at, {}, partScale * 0.96f});
+      part.SetTag("stonePart");
+      part.AddComponent<eng::BoxCollider>();
+      auto& body = part.AddComponent<eng::Rigidbody>();
+      body.mass = 2.0f;
+      body.constraints = eng::RigidbodyConstraints::FreezeAll;
+      part.AddComponent<StonePart>().stone = &wall;
+      wall.childs.emplace_back(&part);
+    }
+  }
+  // The level the car's digger needs, as a coloured band on top.
+  Shape(w, o, "LevelBand", MeshKind::Box, palette::Level(rec.level),
+        {{0.0f, 0.55f, 0.0f}, {}, {1.02f, 0.08f, 1.1f}});
+}
+
+void ChainBarrier(eng::World& w, eng::SceneObject& record, int level) {
+  for (float x : {-2.8f, 2.8f})
+    Shape(w, record, "Post", MeshKind::Cylinder, palette::kChain,
+          {{x, 1.0f, 0.0f}, {}, {0.3f, 2.0f, 0.3f}});
+  for (int i = 0; i < 3; ++i)
+    Shape(w, record, "Chain", MeshKind::Cylinder, i == 1 ? palette::Level(level) : palette::kChain,
+          {{0.0f, 0.5f + 0.5f * static_cast<float>(i), 0.0f},
+           {0.0f, 0.0f, 90.0f},
+           {0.12f, 5.6f, 0.12f}});
+}
+
+void Obstacle(eng::World& w, eng::SceneObject& track, CarLevelManager& clm,
+              const LevelData::Obstacle& data) {
+  const bool digger = data.type == "digger";
+  const float z = layout::kRestZ + data.z;
+  eng::SceneObject& record = Node(w, track, "Obstacle_" + data.id, {{0.0f, 0.0f, z}});
+  auto& rec = record.AddComponent<ObstacleController>();
+  rec.level = data.level;
+  rec.obstacleType = digger ? ObstacleType::digger : ObstacleType::chain;
+  rec.id = data.id;
+  rec.obstaclePos = &Node(w, record, "StopMarker", {{0.0f, 0.0f, -kStopGap}});
+  if (digger)
+    StoneWall(w, record, rec, data.level);
+  else
+    ChainBarrier(w, record, data.level);
+  // Beside the record, not under it: the record hides itself when the wall first breaks.
+  eng::SceneObject& reset =
+      Node(w, track, "Reset_" + data.id, {{0.0f, 1.0f, z + (digger ? 2.0f : 0.0f)}});
+  Trigger(reset, {6.0f, 2.0f, 0.5f});
+  reset.AddComponent<DiggerChainReseter>().obs = &rec;
+  clm.obstacles.emplace_back(&rec);
+}
+
+void CarTools(eng::World& w, const CarPrefab& car) {
+  for (auto& model : car.clm->diggers2) {
+    if (!model->CompareTag("digger")) continue;
+    model->AddComponent<eng::BoxCollider>();
+    model->AddComponent<DiggerCollide>();
+  }
+  // Reaches ahead of the bumper, so fires start to shrink before the car gets to them.
+  eng::SceneObject& extinguisher = Node(w, *car.car, "Extinguisher");
+  extinguisher.SetTag("FireTrigger");
+  Trigger(extinguisher, {2.0f, 1.5f, 4.0f}, {0.0f, 0.75f, 5.0f});
+  eng::SceneObject& sweeper = Node(w, *car.car, "DustSweeper");
+  sweeper.SetTag("dustdestroyer");
+  Trigger(sweeper, {2.0f, 1.5f, 0.5f}, {0.0f, 0.75f, 2.0f});
+}
+
+void Fires(eng::World& w, eng::SceneObject& track, const std::vector<LevelData::Spot>& spots) {
+  if (spots.empty()) return;
+  eng::SceneObject& group = Node(w, track, "Fires");
+  group.AddComponent<FiresParent>();
+  for (const auto& s : spots) {
+    eng::SceneObject& fire =
+        Node(w, group, "Fire", {{s.x, 0.0f, layout::kRestZ + s.z}, {}, glm::vec3(1.5f)});
+    Trigger(fire, {1.2f, 1.5f, 1.2f}, {0.0f, 0.75f, 0.0f});
+    fire.AddComponent<Firee>();
+    Shape(w, fire, "Flame", MeshKind::Cone, palette::kFlame,
+          {{0.0f, 0.5f, 0.0f}, {}, {0.9f, 1.0f, 0.9f}});
+    eng::SceneObject& sparks = Node(w, fire, "Sparks", {{0.0f, 0.6f, 0.0f}, {-90.0f, 0.0f, 0.0f}});
+    auto& ps = sparks.AddComponent<eng::ParticleSystem>();
+    ps.startColor = palette::kFlame;
+    ps.startSpeed = eng::MinMaxFloat::Range(1.0f, 2.0f);
+    ps.startLifetime = eng::MinMaxFloat::Range(0.3f, 0.6f);
+    ps.startSize = eng::MinMaxFloat::Range(0.15f, 0.3f);
+    ps.maxParticles = 30;
+  }
+}
+
+void Dust(eng::World& w, eng::SceneObject& track, const std::vector<LevelData::Spot>& spots) {
+  for (const auto& s : spots) {
+    eng::SceneObject& dust =
+        Node(w, track, "Dust", {{s.x, 0.3f, layout::kRestZ + s.z}, {-90.0f, 0.0f, 0.0f}});
+    Trigger(dust, {5.0f, 2.0f, 2.0f});
+    auto& ps = dust.AddComponent<eng::ParticleSystem>();
+    ps.startColor = palette::kDust;
+    ps.startSpeed = eng::MinMaxFloat::Range(0.3f, 0.8f);
+    ps.startLifetime = eng::MinMaxFloat::Range(1.5f, 2.5f);
+    ps.startSize = eng::MinMaxFloat::Range(0.8f, 1.4f);
+    ps.coneAngle = 70.0f;
+    ps.maxParticles = 60;
+    dust.AddComponent<DustDestroy>().ps = &ps;
+  }
+}
+
+eng::SceneObject& BombTemplate(eng::World& w) {
+  eng::SceneObject& t = w.CreateTemplate("Bomb");
+  t.SetTag("bomb");
+  t.SetActive(false);
+  auto& r = t.AddComponent<eng::MeshRenderer>();
+  r.mesh = MeshKind::Sphere;
+  r.material().SetColor({0.1f, 0.1f, 0.12f, 1.0f});
+  t.transform().SetLocalScale(glm::vec3(0.35f));
+  t.AddComponent<eng::SphereCollider>().radius = 0.5f;
+  t.AddComponent<eng::Rigidbody>().mass = 0.5f;
+  t.AddComponent<Bomb>().level = 1;
+  return t;
+}
+
+void BombZones(eng::World& w, eng::SceneObject& track, const std::vector<LevelData::Spot>& spots) {
+  if (spots.empty()) return;
+  eng::SceneObject& bomb = BombTemplate(w);
+  for (const auto& s : spots) {
+    eng::SceneObject& zone = Node(w, track, "BombZone", {{s.x, 0.0f, layout::kRestZ + s.z}});
+    Shape(w, zone, "Mortar", MeshKind::Cylinder, {0.25f, 0.27f, 0.3f, 1.0f},
+          {{0.0f, 0.5f, 0.0f}, {}, {0.6f, 1.0f, 0.6f}});
+    auto& bomber = zone.AddComponent<Bomber>();
+    bomber.bomb = &bomb;
+    bomber.direction = &Node(w, zone, "Muzzle", {{0.0f, 1.2f, 0.0f}});
+    // Lobbed across the road: one step of this acceleration gives (∓3, 8, 0) units a second.
+    const float across = s.x > 0.0f ? -150.0f : 150.0f;
+    bomber.force = {across, 400.0f, 0.0f};
+  }
+}
+
+}  // namespace
+
+void BuildObstacles(eng::World& world, eng::SceneObject& track, const CarPrefab& car,
+                    const LevelData& level) {
+  CarTools(world, car);
+  // The car reads its obstacles nearest first.
+  std::vector<LevelData::Obstacle> obstacles = level.obstacles;
+  std::stable_sort(obstacles.begin(), obstacles.end(),
+                   [](const auto& a, const auto& b) { return a.z < b.z; });
+  for (const auto& o : obstacles)
+    Obstacle(world, track, *car.clm, o);
+  Fires(world, track, level.fires);
+  Dust(world, track, level.dust);
+  BombZones(world, track, level.bombZones);
+}
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/runner/Options.h"
+#include "engine/runner/Scenario.h"
+#include "engine/store/MemoryStore.h"
+#include "game/car/CarLevelManager.h"
+#include "game/obstacles/BallWall.h"
+#include "game/obstacles/ObstacleController.h"
+#include "game/scenes/GameSetup.h"
+
+namespace game {
+namespace {
+
+// Level 2 of the real game: a stone wall needing digger 1 at 25, a chain gate at 50.
+struct Level2 {
+  eng::MemoryStore store;
+  eng::World world{store};
+  eng::Scenario scenario;
+  CarLevelManager* car = nullptr;
+
+  Level2() {
+    eng::Log::SetEcho(false);
+    InstallGame(world, scenario, eng::Options{});
+    world.LoadSceneNow(0);
+    Frames(3);
+    world.LoadSceneNow(4);
+    Frames(2);
+    car = world.FindObjectOfType<CarLevelManager>();
+  }
+  ~Level2() { world.Shutdown(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+      world.Frame(1.0f / 60.0f);
+  }
+  void Tap() {
+    auto& input = *world.GetSystem<eng::Input>();
+    input.FeedPointer(0, {100.0f, 1800.0f}, true);
+    Frames(1);
+    input.FeedPointer(0, {100.0f, 1800.0f}, false);
+    Frames(9);
+  }
+  float MaxZ() const { return car->maxPos->transform().localPosition().z; }
+  float CarZ() const { return car->transform().localPosition().z; }
+};
+
+TEST(ObstacleSceneTest, TheCarStopsAtTheWallThenBreaksThroughWithADigger) {
+  Level2 g;
+  ASSERT_EQ(g.car->obstacles.size(), 2u);
+  EXPECT_EQ(g.car->obstacles[0]->id, "level2Wall");
+  EXPECT_EQ(g.car->obstacles[1]->id, "level2Gate");
+  EXPECT_EQ(g.car->obstacleIds.size(), 2u);
+  BallWall& wall = *g.world.FindObjectOfType<BallWall>();
+  EXPECT_EQ(wall.object().parent(), nullptr);
+
+  for (auto set : {&CarLevelManager::SetNitroLevel, &CarLevelManager::SetWheelLevel,
+                   &CarLevelManager::SetEngineLevel})
+    (g.car->*set)(3);
+  const float wallStop = g.car->obstacles[0]->obstaclePos->transform().localPosition().z;
+  EXPECT_FLOAT_EQ(g.MaxZ(), wallStop);
+  for (int i = 0; i < 300 && g.CarZ() < wallStop - 0.3f; ++i)
+    g.Tap();
+  g.Tap();
+  EXPECT_NEAR(g.CarZ(), wallStop, 0.5f);
+  EXPECT_FALSE(wall.firstTouch) << "a blocked car does not reach the wall";
+
+  g.car->SetDiggerlevel(1);
+  const float gateStop = g.car->obstacles[1]->obstaclePos->transform().localPosition().z;
+  EXPECT_FLOAT_EQ(g.MaxZ(), gateStop);
+  for (int i = 0; i < 300 && g.car->diggerLevel != 0; ++i)
+    g.Tap();
+  EXPECT_TRUE(wall.firstTouch);
+  EXPECT_EQ(g.store.GetString("level2Wallpassed"), "true");
+  EXPECT_EQ(g.car->diggerLevel, 0) << "the reset trigger behind the wall took the digger";
+  ASSERT_EQ(g.car->obstacles.size(), 1u);
+  EXPECT_FLOAT_EQ(g.MaxZ(), gateStop);
+}
+
+TEST(ObstacleSceneTest, APassedWallStaysPassedOnReload) {
+  Level2 g;
+  g.store.SetString("level2Wallpassed", "true");
+  g.world.LoadSceneNow(4);
+  g.Frames(2);
+  g.car = g.world.FindObjectOfType<CarLevelManager>();
+  ASSERT_EQ(g.car->obstacles.size(), 1u);
+  EXPECT_EQ(g.car->obstacles[0]->id, "level2Gate");
+  EXPECT_EQ(g.car->obstacleIds.size(), 2u);
+  EXPECT_EQ(g.world.FindObjectOfType<BallWall>(), nullptr) << "the wall under it never shows";
+}
+
+}  // namespace
+}  // namespace game
