@@ -54,7 +54,8 @@ class RemapVisitor : public FieldVisitor {
 
 }  // namespace
 
-World::World(PrefStore& store, uint32_t seed) : store_(&store), random_(seed) {
+World::World(PrefStore& store, uint32_t seed)
+    : store_(&store), random_(seed), sceneryRandom_(seed ^ 0x9e3779b9u) {
   objects_.reserve(1024);
   components_.reserve(2048);
   routines_.reserve(256);

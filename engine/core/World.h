@@ -81,6 +81,9 @@ class World {
   GameTime& time() { return time_; }
   const GameTime& time() const { return time_; }
   Random& random() { return random_; }
+  // A second stream from the same seed for scenery (rivals, crowds), so cosmetic content
+  // never shifts the draws of the game itself.
+  Random& sceneryRandom() { return sceneryRandom_; }
   PrefStore& store() { return *store_; }
 
   // Engine subsystems (physics, input, interface, rendering, services), one per type.
@@ -156,6 +159,7 @@ class World {
 
   PrefStore* store_;
   Random random_;
+  Random sceneryRandom_;
   GameTime time_;
   SceneList scenes_;
   int sceneIndex_ = -1;

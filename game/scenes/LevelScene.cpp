@@ -26,6 +26,8 @@
 #include "game/scenes/ObstaclePrefab.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
+#include "game/scenes/PresentationPrefab.h"
+#include "game/scenes/RivalPrefab.h"
 #include "game/scenes/Shapes.h"
 
 namespace game {
@@ -134,6 +136,8 @@ void BuildLevelScene(eng::World& world, int number) {
   Finish(world, track, layout::kRestZ + level.finish);
   CarPrefab car = BuildCar(world, track, hud.car);
   BuildObstacles(world, track, car, level);
+  BuildBotCar(world, track, level);
+  BuildSkyZones(world, track, level, *car.car);
   // Shares the car's parent, so their local z values compare; the remote setting shows it.
   eng::SceneObject& line = Shape(world, track, "HighScoreLine", MeshKind::Box, palette::kGold,
                                  {{0.0f, 0.03f, 0.0f}, {}, {5.5f, 0.03f, 0.3f}});

@@ -1,0 +1,100 @@
+#include "game/scenes/PresentationPrefab.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/ActivateOnDeactivate.h"
+#include "game/presentation/HandUI.h"
+#include "game/presentation/SceneVisualSettings.h"
+#include "game/presentation/SceneVisuals.h"
+#include "game/presentation/TapTapHand.h"
+#include "game/scenes/LevelData.h"
+#include "game/scenes/LevelLayout.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/Prefabs.h"
+#include "game/scenes/Shapes.h"
+
+namespace game {
+namespace {
+
+// Deep enough under the ground that nothing on the track ever touches a zone piece.
+constexpr float kZoneDepth = -3.0f;
+constexpr float kZoneMargin = 40.0f;
+
+glm::vec4 Color(const std::vector<float>& rgb) {
+  glm::vec4 c{1.0f};
+  for (size_t i = 0; i < rgb.size() && i < 3; ++i)
+    c[static_cast<glm::length_t>(i)] = rgb[i];
+  return c;
+}
+
+eng::Image& Picture(eng::SceneObject& o, glm::vec4 color) {
+  auto& image = o.AddComponent<eng::Image>();
+  image.color = color;
+  image.raycastTarget = false;  // a hint never takes the tap it asks for
+  return image;
+}
+
+}  // namespace
+
+SkyZonesPrefab BuildSkyZones(eng::World& world, eng::SceneObject& track, const LevelData& level,
+                             eng::SceneObject& frontRay) {
+  SkyZonesPrefab sky;
+  if (level.skyZones.empty()) return sky;
+  eng::SceneObject& root = prefab::Node(world, track, "SkyZones");
+  size_t start = 0;
+  for (size_t i = 0; i < level.skyZones.size(); ++i) {
+    const auto& z = level.skyZones[i];
+    const float from = i == 0 ? -layout::kRestZ - kZoneMargin : z.z;
+    const float to =
+        i + 1 < level.skyZones.size() ? level.skyZones[i + 1].z : level.trackLength + kZoneMargin;
+    eng::SceneObject& piece =
+        prefab::Node(world, root, "SkyZone" + std::to_string(i),
+                     {{0.0f, kZoneDepth, layout::kRestZ + 0.5f * (from + to)}});
+    piece.SetLayer(kSkyZoneLayer);
+    auto& box = piece.AddComponent<eng::BoxCollider>();
+    box.size = {200.0f, 1.0f, to > from ? to - from : 0.01f};
+    auto& s = piece.AddComponent<SceneVisualSettings>();
+    s.skyboxColor1 = Color(z.color1);
+    s.skyboxColor2 = Color(z.color2);
+    sky.zones.push_back(&s);
+    if (z.z <= 0.0f) start = i;
+  }
+  eng::SceneObject& probe = prefab::Node(world, track, "SkyProbe");
+  sky.probe = &probe.AddComponent<SceneVisuals>();
+  sky.probe->settings = sky.zones[start];
+  sky.probe->mask = eng::LayerBit(kSkyZoneLayer);
+  sky.probe->colorChangeSpeed = 1.5f;
+  sky.probe->frontRay = &frontRay;
+  return sky;
+}
+
+HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
+                               eng::SceneObject* showAfterTapHint) {
+  using namespace prefab;
+  HintHandsPrefab hints;
+  eng::SceneObject& tap =
+      Element(world, canvas, "TapHint", {0.5f, 1.0f}, {0.0f, -620.0f}, {420.0f, 220.0f});
+  Picture(Element(world, tap, "Hand", {0.5f, 0.5f}, {0.0f, -30.0f}, {110.0f, 140.0f}),
+          {1.0f, 0.93f, 0.82f, 0.95f});
+  Label(world, tap, "Text", "Tap to drive!", {0.5f, 1.0f}, {0.0f, -30.0f}, {420.0f, 60.0f}, 48)
+      .color = palette::kGold;
+  hints.tapHint = &tap.AddComponent<TapTapHand>();
+  if (showAfterTapHint) tap.AddComponent<ActivateOnDeactivate>().obj = showAfterTapHint;
+
+  // Last on the canvas, so it is drawn over every other element.
+  eng::SceneObject& hand =
+      Element(world, canvas, "Hand", {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 150.0f});
+  Picture(hand, {1.0f, 1.0f, 1.0f, 0.85f}).sprite = "hand";
+  hints.hand = &hand.AddComponent<HandUI>();
+  hints.hand->minScale = 0.8f;
+  hints.hand->maxScale = 1.0f;
+  hints.hand->speed = 12.0f;
+  return hints;
+}
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#include "game/scenes/RivalPrefab.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/rivals/BotCar.h"
+#include "game/rivals/FakePlayer.h"
+#include "game/rivals/FakePlayerss.h"
+#include "game/scenes/LevelData.h"
+#include "game/scenes/LevelLayout.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/Prefabs.h"
+#include "game/scenes/Shapes.h"
+
+namespace game {
+namespace {
+
+using eng::MeshKind;
+using prefab::Node;
+using prefab::Shape;
+
+constexpr int kBotLevels = 5;
+// On the grass left of the kerb, clear of the player's road.
+constexpr float kLaneX = -5.0f;
+const glm::vec4 kBotBody{0.85f, 0.20f, 0.25f, 1.0f};
+
+const glm::vec4 kFlagColors[] = {{0.85f, 0.15f, 0.15f, 1.0f},
+                                 {0.15f, 0.35f, 0.85f, 1.0f},
+                                 {0.15f, 0.65f, 0.25f, 1.0f},
+                                 {0.95f, 0.80f, 0.15f, 1.0f}};
+
+void Body(eng::World& w, eng::SceneObject& bot) {
+  Shape(w, bot, "Body", MeshKind::Box, kBotBody, {{0.0f, 0.8f, 0.0f}, {}, {1.8f, 0.7f, 3.4f}});
+  Shape(w, bot, "Cabin", MeshKind::Box, palette::kGlass,
+        {{0.0f, 1.4f, -0.3f}, {}, {1.4f, 0.6f, 1.6f}});
+  for (float x : {-0.95f, 0.95f}) {
+    for (float z : {-1.05f, 1.05f}) {
+      Shape(w, bot, "Wheel", MeshKind::Cylinder, palette::kWheel,
+            {{x, 0.45f, z}, {0.0f, 0.0f, 90.0f}, {0.9f, 0.3f, 0.9f}});
+    }
+  }
+}
+
+void Models(eng::World& w, eng::SceneObject& bot, BotCar& b) {
+  eng::SceneObject& nitros = Node(w, bot, "Nitros");
+  eng::SceneObject& rollers = Node(w, bot, "Rollers");
+  for (int l = 0; l < kBotLevels; ++l) {
+    const std::string n = std::to_string(l);
+    const float grow = 1.0f + 0.1f * static_cast<float>(l);
+    eng::SceneObject& nitro = Node(w, nitros, "Nitro" + n, {}, false);
+    eng::SceneObject& roller = Node(w, rollers, "Roller" + n, {}, false);
+    b.nitros.emplace_back(&nitro);
+    b.rollers.emplace_back(&roller);
+    if (l == 0) continue;  // level 0: nothing fitted
+    Shape(w, nitro, "Tank", MeshKind::Cylinder, palette::Level(l),
+          {{0.0f, 1.0f, -1.5f}, {90.0f, 0.0f, 0.0f}, {0.3f * grow, 0.5f * grow, 0.3f * grow}});
+    Shape(w, roller, "Drum", MeshKind::Cylinder, palette::Level(l),
+          {{0.0f, 0.4f, 2.0f}, {0.0f, 0.0f, 90.0f}, {0.6f * grow, 1.8f, 0.6f * grow}});
+  }
+}
+
+FakePlayer& Player(eng::World& w, eng::SceneObject& row, int i) {
+  using namespace prefab;
+  eng::SceneObject& marker = Element(w, row, "FakePlayer" + std::to_string(i), {0.0f, 1.0f},
+                                     {0.0f, 0.0f}, {300.0f, 60.0f});
+  // The row is turned so its local z runs along the screen's x; the marker turns back to face
+  // the screen, and its local z is where it stands in the race.
+  marker.transform().SetLocalPosition({0.0f, -70.0f * static_cast<float>(i), 0.0f});
+  marker.transform().SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
+  auto& p = marker.AddComponent<FakePlayer>();
+  p.speed = 40.0f;
+  p.minRandomMovement = 0.0f;
+  p.maxRandomMovement = 160.0f;
+  p.onlineColor = {0.2f, 0.95f, 0.3f, 1.0f};
+  p.offlineColor = {0.55f, 0.55f, 0.55f, 1.0f};
+
+  eng::SceneObject& part = Element(w, marker, "CanvasPart", {0.5f, 0.5f}, {}, {300.0f, 60.0f});
+  p.canvasPart = &part;
+  eng::Image& light = Element(w, part, "Online", {0.0f, 0.5f}, {15.0f, 0.0f}, {20.0f, 20.0f})
+                          .AddComponent<eng::Image>();
+  light.raycastTarget = false;
+  p.onlineOflineImage = &light;
+  for (size_t f = 0; f < std::size(kFlagColors); ++f) {
+    eng::SceneObject& o =
+        Element(w, part, "Flag" + std::to_string(f), {0.0f, 0.5f}, {55.0f, 0.0f}, {44.0f, 30.0f});
+    auto& flag = o.AddComponent<eng::Image>();
+    flag.color = kFlagColors[f];
+    flag.raycastTarget = false;
+    o.SetActive(false);
+    p.flags.emplace_back(&flag);
+  }
+  p.nameString = &Label(w, part, "Name", "", {0.0f, 0.5f}, {180.0f, 0.0f}, {200.0f, 50.0f}, 32);
+  p.loading =
+      &Label(w, part, "Loading", "...", {1.0f, 0.5f}, {-10.0f, 0.0f}, {40.0f, 50.0f}, 32).object();
+  p.loading->SetActive(false);
+  return p;
+}
+
+}  // namespace
+
+RivalPrefab BuildBotCar(eng::World& world, eng::SceneObject& track, const LevelData& level) {
+  RivalPrefab r;
+  r.lane = &Node(world, track, "BotLane", {{kLaneX, 0.0f, 0.0f}});
+  eng::SceneObject& bot = Node(world, *r.lane, "BotCar", {{0.0f, 0.0f, layout::kRestZ}});
+  r.positioner = &Node(world, *r.lane, "BotCarTarget", {{0.0f, 0.0f, layout::kRestZ}});
+  Body(world, bot);
+  r.bot = &bot.AddComponent<BotCar>();
+  Models(world, bot, *r.bot);
+  r.bot->nitroLevel = 2;
+  r.bot->rollerLevel = 2;
+  // Shown as the scene sets them until the first level check.
+  r.bot->nitros[2]->SetActive(true);
+  r.bot->rollers[2]->SetActive(true);
+  r.bot->positioner = r.positioner;
+  r.bot->Speed = 1.5f;
+  r.bot->minZ = layout::kRestZ - 2.0f;
+  r.bot->maxZ = layout::kRestZ + level.finish;
+  return r;
+}
+
+FakePlayersPrefab BuildFakePlayers(eng::World& world, eng::SceneObject& canvas) {
+  FakePlayersPrefab fp;
+  eng::SceneObject& row = prefab::Element(world, canvas, "FakePlayers", {0.0f, 1.0f},
+                                          {200.0f, -260.0f}, {10.0f, 10.0f});
+  row.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+  fp.row = &row.AddComponent<FakePlayerss>();
+  for (int i = 0; i < 3; ++i)
+    fp.players[i] = &Player(world, row, i);
+  return fp;
+}
+
+}  // namespace game
