@@ -13,6 +13,7 @@
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameplayController.h"
+#include "game/board/Question.h"
 #include "game/board/UpgradeVisualizer.h"
 #include "game/board/Upgrader.h"
 #include "game/car/CarPositionerScript.h"
@@ -23,12 +24,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedState.h"
 #include "game/obstacles/ObstacleController.h"
-
-// Question marks come with the offers' task; until then a "Question" entry does nothing.
-#if __has_include("game/board/Question.h")
-#include "game/board/Question.h"
-#define TAPDRIVE_HAS_QUESTION 1
-#endif
 
 namespace game {
 namespace {
@@ -125,11 +120,9 @@ void CarLevelManager::OnTriggerEntry(eng::Collider& other) {
       Write(store, saved::rollerLevel, name, 0);
     }
   }
-#ifdef TAPDRIVE_HAS_QUESTION
   if (o.CompareTag("Question")) {
     eng::Deref(o.GetComponent<Question>(), "Question").OpenCanvas();
   }
-#endif
 }
 
 void CarLevelManager::SetNitroLevel(int l) {

@@ -40,7 +40,8 @@ void BotCar::SetPos() {
 
 void BotCar::CheckLevels() {
   StartRoutine(eng::Routine().WaitSeconds(kCheckLevelsSeconds).Then([this] {
-    const int nitro = std::clamp(clm->nitroLevel - world().sceneryRandom().Range(0, 2), 0, kMaxShownLevel);
+    const int nitro =
+        std::clamp(clm->nitroLevel - world().sceneryRandom().Range(0, 2), 0, kMaxShownLevel);
     const int roller =
         std::clamp(clm->rollerLevel - world().sceneryRandom().Range(0, 2), 0, kMaxShownLevel);
     // The rival only ever steps down to the player's strength.

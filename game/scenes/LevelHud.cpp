@@ -1,4 +1,6 @@
 #include "game/scenes/LevelHud.h"
+#include "game/scenes/PresentationPrefab.h"
+#include "game/scenes/RivalPrefab.h"
 
 #include <string>
 
@@ -6,10 +8,14 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/UpgradeVisualizer.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
+#include "game/services/AutoTapButton.h"
+#include "game/services/MoneyMultiplierRewarButton.h"
+#include "game/services/Sliderui.h"
 
 namespace game {
 namespace {
@@ -109,6 +115,85 @@ eng::SceneObject& Hint(eng::World& w, eng::SceneObject& canvas, const std::strin
   return o;
 }
 
+// The booster buttons sit at the sides of the track view, clear of the money widget.
+constexpr float kBoosterY = 1330.0f;
+constexpr float kBarY = 1225.0f;
+// The usual remote boost lengths, for the first countdown of each scene.
+constexpr float kAutoTapSeconds = 30.0f;
+constexpr float kIncomeBoostSeconds = 60.0f;
+
+eng::AnimationClip HandTap() {
+  eng::AnimationClip c;
+  c.name = "HandTap";
+  c.curves.push_back({"",
+                      eng::AnimProperty::LocalScale,
+                      {{0.0f, glm::vec3(0.0f)},
+                       {0.1f, glm::vec3(1.0f)},
+                       {0.3f, glm::vec3(0.8f)},
+                       {0.4f, glm::vec3(0.0f)}}});
+  return c;
+}
+
+// A countdown bar, hidden until a boost starts; its fill is the child "Fill". The first
+// countdown of a scene runs for `firstDuration`: the booster sets the length only after the
+// bar's enable hook has restarted it.
+eng::SceneObject& Bar(eng::World& w, eng::SceneObject& canvas, const std::string& name, float x,
+                      glm::vec2 anchor, float firstDuration) {
+  eng::SceneObject& bar = Element(w, canvas, name, anchor, {x, kBarY}, {220.0f, 30.0f});
+  Backdrop(bar, kShade);
+  eng::SceneObject& fill = Element(w, bar, "Fill", {0.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, 30.0f});
+  fill.GetComponent<eng::RectTransform>()->pivot = {0.0f, 0.5f};
+  Backdrop(fill, palette::kGold);
+  auto& countdown = bar.AddComponent<Sliderui>();
+  countdown.slider = &fill;
+  countdown.duration = firstDuration;
+  return bar;
+}
+
+eng::Button& BoosterButton(eng::World& w, eng::SceneObject& canvas, const std::string& name,
+                           const std::string& title, float x, glm::vec2 anchor, glm::vec4 color) {
+  eng::SceneObject& o = Element(w, canvas, name, anchor, {x, kBoosterY}, {220.0f, 170.0f});
+  o.AddComponent<eng::Image>().color = color;
+  auto& button = o.AddComponent<eng::Button>();
+  Label(w, o, "Text", title, {0.5f, 0.5f}, {0.0f, 45.0f}, {210.0f, 60.0f}, 40);
+  return button;
+}
+
+AutoTapButton& AutoTapBooster(eng::World& w, eng::SceneObject& canvas) {
+  eng::Button& button =
+      BoosterButton(w, canvas, "AutoTapButton", "Auto tap", 130.0f, {0.0f, 0.0f}, kBlue);
+  auto& booster = button.object().AddComponent<AutoTapButton>();
+  booster.durationtext =
+      &Label(w, button.object(), "Duration", "", {0.5f, 0.5f}, {0.0f, -30.0f}, {210.0f, 50.0f}, 36);
+  booster.slider = &Bar(w, canvas, "AutoTapBar", 130.0f, {0.0f, 0.0f}, kAutoTapSeconds);
+  eng::SceneObject& hand =
+      Element(w, canvas, "TapHand", {0.5f, 0.5f}, {120.0f, 420.0f}, {120.0f, 120.0f});
+  Backdrop(hand, {1.0f, 1.0f, 1.0f, 0.85f});
+  hand.transform().SetLocalScale(glm::vec3(0.0f));
+  auto& anim = hand.AddComponent<eng::Animation>();
+  anim.playAutomatically = false;
+  anim.AddClip(HandTap());
+  booster.tapHand = &anim;
+  OnClick(button, booster, "AddEventToSuccessReward",
+          [&booster] { booster.AddEventToSuccessReward(); });
+  return booster;
+}
+
+MoneyMultiplierRewarButton& IncomeBooster(eng::World& w, eng::SceneObject& canvas) {
+  eng::Button& button =
+      BoosterButton(w, canvas, "IncomeBoostButton", "Income", -130.0f, {1.0f, 0.0f}, kGreen);
+  auto& booster = button.object().AddComponent<MoneyMultiplierRewarButton>();
+  booster.incomeMultplierText =
+      &Label(w, button.object(), "Factor", "", {0.5f, 0.5f}, {0.0f, -10.0f}, {210.0f, 50.0f}, 44);
+  booster.incomeMultplierText->color = palette::kGold;
+  booster.durationtext =
+      &Label(w, button.object(), "Duration", "", {0.5f, 0.5f}, {0.0f, -55.0f}, {210.0f, 40.0f}, 32);
+  booster.slider = &Bar(w, canvas, "IncomeBoostBar", -130.0f, {1.0f, 0.0f}, kIncomeBoostSeconds);
+  OnClick(button, booster, "AddEventToSuccessReward",
+          [&booster] { booster.AddEventToSuccessReward(); });
+  return booster;
+}
+
 }  // namespace
 
 LevelHud BuildLevelHud(eng::World& world) {
@@ -151,6 +236,10 @@ LevelHud BuildLevelHud(eng::World& world) {
   hud.tutorial1 = &Hint(world, canvas, "Tutorial1", "Tap BUY for an upgrade", {0.0f, 295.0f});
   hud.tutorial2 = &Hint(world, canvas, "Tutorial2", "Drag it onto the car!", {0.0f, 1140.0f});
   hud.popup = &Popup(world, canvas);
+  BuildFakePlayers(world, canvas);
+  BuildHintHands(world, canvas);
+  hud.autoTap = &AutoTapBooster(world, canvas);
+  hud.incomeBoost = &IncomeBooster(world, canvas);
   return hud;
 }
 

@@ -11,11 +11,14 @@ class World;
 
 namespace game {
 
+class AutoTapButton;
+class MoneyMultiplierRewarButton;
 class UpgradeVisualizer;
 
 // The level's interface on the canvas "LevelCanvas": the map button, the money widget, the
 // distance and part level labels, the buy, rewarded-buy and income buttons with their price
-// labels, the two hints and the upgrade popup. The scene binds the buttons.
+// labels, the two hints and the upgrade popup. The scene binds the buttons. The two rewarded
+// boosters come with their countdown bars and are bound here.
 struct LevelHud {
   eng::SceneObject* canvas = nullptr;
   CarHud car;
@@ -29,6 +32,8 @@ struct LevelHud {
   eng::SceneObject* tutorial1 = nullptr;
   eng::SceneObject* tutorial2 = nullptr;
   UpgradeVisualizer* popup = nullptr;
+  AutoTapButton* autoTap = nullptr;
+  MoneyMultiplierRewarButton* incomeBoost = nullptr;
 };
 
 LevelHud BuildLevelHud(eng::World& world);

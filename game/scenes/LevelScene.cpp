@@ -27,6 +27,7 @@
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
 #include "game/scenes/PresentationPrefab.h"
+#include "game/scenes/QuestionPrefab.h"
 #include "game/scenes/RivalPrefab.h"
 #include "game/scenes/Shapes.h"
 
@@ -135,6 +136,8 @@ void BuildLevelScene(eng::World& world, int number) {
   Track(world, track, level);
   Finish(world, track, layout::kRestZ + level.finish);
   CarPrefab car = BuildCar(world, track, hud.car);
+  for (const auto& q : level.questionMarks)
+    PlaceQuestionMark(world, track, q);
   BuildObstacles(world, track, car, level);
   BuildBotCar(world, track, level);
   BuildSkyZones(world, track, level, *car.car);

@@ -1,0 +1,138 @@
+#include "game/services/AutoTapButton.h"
+
+#include <limits>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Format.h"
+#include "engine/ui/Text.h"
+#include "game/car/CarLevelManager.h"
+#include "game/car/CarPositionerScript.h"
+#include "game/flow/SavedState.h"
+#include "game/services/AdService.h"
+#include "game/services/PublisherAnalytics.h"
+#include "game/services/RemoteSettings.h"
+#include "game/services/Sliderui.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kRewardHandler = "OnSuccess";
+constexpr float kCheckTime = 2.0f;
+
+void Report(eng::World& w, const char* event) {
+  auto* analytics = w.GetSystem<PublisherAnalytics>();
+  if (!analytics) return;
+  analytics->CustomEvent(event, Read(w.store(), saved::fakeLevelNumber),
+                         EventParameters().Add("source", "auto_tap"));
+}
+
+}  // namespace
+
+void AutoTapButton::Reflect(eng::FieldVisitor& v) {
+  v("slider", slider)("tapping", tapping)("rate", rate)("duration", duration)(
+      "durationtext", durationtext)("tapHand", tapHand)("clm", clm)("checkTime", checkTime)("cps",
+                                                                                            cps);
+}
+
+eng::Button& AutoTapButton::Button() const {
+  return eng::Deref(object().GetComponent<eng::Button>(), "Button of the auto-tap booster");
+}
+
+AdService& AutoTapButton::Ads() const {
+  return eng::Deref(world().GetSystem<AdService>(), "AdService");
+}
+
+void AutoTapButton::OnCreate() {
+  eng::World& w = world();
+  cps = w.FindObjectOfType<CarPositionerScript>();
+  checkTime = kCheckTime;
+  const RemoteSettings* remote = w.GetSystem<RemoteSettings>();
+  const float tapsPerSecond = remote ? remote->GetFloat("auto_tap_rate", 0.0f) : 0.0f;
+  // No rate set means an endless interval: the boost runs but never taps.
+  rate = tapsPerSecond == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / tapsPerSecond;
+  duration = remote ? remote->GetFloat("auto_tap_duration", 0.0f) : 0.0f;
+  durationtext->text = "(" + eng::FormatPlain(duration) + "sc)";
+  slider->SetActive(false);
+  clm = w.FindObjectOfType<CarLevelManager>();
+  Button().interactable = false;
+  AdService& ads = Ads();
+  ads.sdkInitialized.Add(*this, "StartCheckRewarded", [this] { StartCheckRewarded(); });
+  ads.rewardedVideoLoaded.Add(*this, "OnRewardReady",
+                              [this](const std::string& p) { OnRewardReady(p); });
+  StartRoutine(CheckRewardedReady(checkTime));
+}
+
+void AutoTapButton::StartCheckRewarded() {}
+
+eng::Routine AutoTapButton::CheckRewardedReady(float f) {
+  eng::Routine r;
+  r.WaitSeconds(f).Then([this, f] {
+    if (!Ads().IsRewardedVideoAvailable()) {
+      Button().interactable = false;
+    } else if (!tapping) {
+      Button().interactable = true;
+    }
+    return eng::Wait::Seconds(f).Again();
+  });
+  return r;
+}
+
+void AutoTapButton::OnRewardReady(const std::string&) {
+  if (!tapping) Button().interactable = true;
+}
+
+void AutoTapButton::AddEventToSuccessReward() {
+  Report(world(), "rw_tapped");
+  AdService& ads = Ads();
+  ads.rewardedVideoShown.Add(*this, kRewardHandler, [this] { OnSuccess(); });
+  ads.ShowRewardedVideo();
+}
+
+void AutoTapButton::OnSuccess() {
+  Report(world(), "rw_successful");
+  cps->autoClickEnabled = true;
+  clm->autoTap = true;
+  // The bar's enable hook restarts its countdown from the length it holds now.
+  slider->SetActive(true);
+  eng::Deref(slider->GetComponent<Sliderui>(), "Sliderui").duration = duration;
+  tapping = true;
+  autoTap = StartRoutine(AutoTap(rate));
+  Invoke("Stop", duration, [this] { Stop(); });
+  Button().interactable = false;
+  Ads().rewardedVideoShown.Remove(*this, kRewardHandler);
+}
+
+eng::Routine AutoTapButton::AutoTap(float interval) {
+  eng::Routine r;
+  r.WaitSeconds(interval).Then([this, interval] {
+    Tap();
+    if (tapping) return eng::Wait::Seconds(interval).Again();
+    autoTap = {};
+    slider->SetActive(false);
+    if (Ads().IsRewardedVideoAvailable()) OnRewardReady("a");
+    return eng::Wait::Done();
+  });
+  return r;
+}
+
+void AutoTapButton::Tap() {
+  eng::Animation& hand = *tapHand;
+  if (hand.IsPlaying()) hand.Stop();
+  hand.Play();
+  clm->SetMoney(Read(world().store(), saved::income));
+  clm->CreateMoneyVisual();
+  cps->AutoClick();
+  if (cps->carMoveState == CarMoveState::goMin) cps->carMoveState = CarMoveState::goMax;
+}
+
+void AutoTapButton::Stop() {
+  cps->autoClickEnabled = false;
+  clm->autoTap = false;
+  tapping = false;
+}
+
+}  // namespace game

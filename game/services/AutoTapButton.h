@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ptr.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+class Animation;
+class Button;
+class SceneObject;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+class AdService;
+class CarLevelManager;
+class CarPositionerScript;
+
+// The auto-tap booster: after a rewarded video the game taps by itself for a while, each tap
+// paying one income and driving the car. Sits on the offer's button.
+class AutoTapButton : public eng::ComponentOf<AutoTapButton> {
+ public:
+  eng::Ptr<eng::SceneObject> slider;
+  bool tapping = false;
+  eng::RoutineHandle autoTap;
+  float rate = 0.0f;
+  float duration = 0.0f;
+  eng::Ptr<eng::Text> durationtext;
+  eng::Ptr<eng::Animation> tapHand;
+  eng::Ptr<CarLevelManager> clm;
+  float checkTime = 0.0f;
+  eng::Ptr<CarPositionerScript> cps;
+
+  void Reflect(eng::FieldVisitor& v) override;
+
+  void OnCreate() override;
+
+  void StartCheckRewarded();
+  // The button's press.
+  void AddEventToSuccessReward();
+  void OnRewardReady(const std::string& placement);
+  // Handler of the rewarded-video-shown event.
+  void OnSuccess();
+  void Stop();
+
+ private:
+  eng::Routine AutoTap(float interval);
+  eng::Routine CheckRewardedReady(float f);
+  void Tap();
+  eng::Button& Button() const;
+  AdService& Ads() const;
+};
+
+}  // namespace game
