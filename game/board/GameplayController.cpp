@@ -18,6 +18,7 @@
 #include "game/car/CarLevelManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedState.h"
+#include "game/flow/Truncate.h"
 #include "game/services/AdService.h"
 #include "game/services/PublisherAnalytics.h"
 #include "game/services/RemoteSettings.h"
@@ -148,8 +149,8 @@ void GameplayController::SpawnUpgrader() {
   Write(store, saved::totalSpend, Read(store, saved::totalSpend) + spawnCost);
   if (auto* analytics = world().GetSystem<PublisherAnalytics>()) {
     analytics->Transaction("money", Read(store, saved::fakeLevelNumber),
-                           static_cast<int64_t>(-spawnCost),
-                           static_cast<int64_t>(Read(store, saved::money)), "get_new_item");
+                           TruncateToInt64(-spawnCost), TruncateToInt64(Read(store, saved::money)),
+                           "get_new_item");
   }
   PlaceNewUpgrader(false);
 }
@@ -258,6 +259,9 @@ void GameplayController::SaveDocks() {
 }
 
 void GameplayController::Restart() {
+  // The scene changes only at the end of the frame: an income payment due in this frame must
+  // not write into the wiped store.
+  if (clm) clm->CancelInvoke("GetMoneyTimer");
   world().store().DeleteAll();
   if (gM) gM->LoadReachedLevel();
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/car/CarLevelManager.h"
 #include "game/flow/SavedState.h"
+#include "game/flow/Truncate.h"
 #include "game/services/PublisherAnalytics.h"
 #include "game/services/RemoteSettings.h"
 
@@ -44,8 +45,8 @@ void IncomeButton::SetIncome() {
     const int level = Read(store, saved::fakeLevelNumber);
     auto* analytics = world().GetSystem<PublisherAnalytics>();
     if (analytics) {
-      analytics->Transaction("money", level, static_cast<int64_t>(-cost),
-                             static_cast<int64_t>(Read(store, saved::money)), "upgrade_income");
+      analytics->Transaction("money", level, TruncateToInt64(-cost),
+                             TruncateToInt64(Read(store, saved::money)), "upgrade_income");
     }
     Write(store, saved::totalSpend, Read(store, saved::totalSpend) + cost);
     const float step = Read(store, saved::incomeMultipler2);

@@ -185,9 +185,11 @@ bool Upgrader::RayFromCamera(eng::SceneObject& aim, eng::LayerMask layers, glm::
 }
 
 void Upgrader::OnPointerRelease() {
-  Equip();
+  // A failing equip or merge (bad scene content) ends only itself: the return still clears the
+  // board's drag lock, or no upgrader could be picked up again.
+  world().Guard(*this, "Equip", [this] { Equip(); });
   ReturnToDock();
-  Merge();
+  world().Guard(*this, "Merge", [this] { Merge(); });
   controller->CheckSpawnable();
 }
 

@@ -23,6 +23,7 @@
 #include "game/car/WheelScript.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedState.h"
+#include "game/flow/Truncate.h"
 #include "game/obstacles/ObstacleController.h"
 
 namespace game {
@@ -39,10 +40,7 @@ std::string LevelLabel(int l) {
 
 // (int) of a float, defined for every input: the balance lives in 32-bit integers.
 int64_t TruncateToInt(float v) {
-  if (std::isnan(v)) return 0;
-  const double t = std::trunc(static_cast<double>(v));
-  return static_cast<int64_t>(
-      std::clamp(t, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+  return TruncateToInt32(v);
 }
 
 }  // namespace

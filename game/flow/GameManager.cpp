@@ -11,6 +11,7 @@
 #include "game/board/Upgrader.h"
 #include "game/car/CarLevelManager.h"
 #include "game/flow/SavedState.h"
+#include "game/flow/Truncate.h"
 #include "game/services/AdService.h"
 #include "game/services/EventParameters.h"
 #include "game/services/Haptics.h"
@@ -25,19 +26,6 @@ constexpr int kFirstLevelScene = 3;
 template <class T>
 T& Service(eng::World& world, const char* name) {
   return eng::Deref(world.GetSystem<T>(), name);
-}
-
-// Saved money is a whole number within the 32-bit range; truncate toward zero and stay in it.
-int32_t TruncatedMoney(float money) {
-  if (!std::isfinite(money)) return 0;
-  const double t = std::trunc(static_cast<double>(money));
-  if (t >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
-    return std::numeric_limits<int32_t>::max();
-  }
-  if (t <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
-    return std::numeric_limits<int32_t>::min();
-  }
-  return static_cast<int32_t>(t);
 }
 
 }  // namespace
@@ -103,7 +91,7 @@ void GameManager::Success() {
   EventParameters params;
   params.Add("", int32_t{0})
       .Add(".", int32_t{0})
-      .Add("score", TruncatedMoney(Read(store, saved::money)));
+      .Add("score", TruncateToInt32(Read(store, saved::money)));
   Service<PublisherAnalytics>(world(), "PublisherAnalytics").LevelCompleted(LevelCounter(), params);
 
   Write(store, saved::fakeLevelNumber, Read(store, saved::fakeLevelNumber) + 1);
