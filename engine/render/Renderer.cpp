@@ -10,6 +10,7 @@
 #include "engine/fx/PostProcess.h"
 #include "engine/fx/RenderSettings.h"
 #include "engine/render/GlApi.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Interface.h"
 
 namespace eng {
@@ -79,6 +80,8 @@ void Renderer::Collect(World& world) {
         meshes_.Add(*r);
       } else if (const auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
         particles_.Add(*p);
+      } else if (const auto* g = dynamic_cast<const Graphic*>(c.get())) {
+        labels_.Add(*c, *g, view_);
       } else if (const auto* l = dynamic_cast<const Light*>(c.get());
                  l && !lit && l->kind == LightKind::Directional) {
         lit = true;
@@ -93,6 +96,8 @@ void Renderer::Render(World& world) {
   stats_ = {};
   if (!ready_) return;
   SetUpView(world);
+  // Labels are gathered with the meshes; a frame without a camera or a target draws none.
+  labels_.Begin();
   int calls = 0;
   if (scene_.Resize(target_)) {
     scene_.Bind();
@@ -113,6 +118,8 @@ void Renderer::Render(World& world) {
   }
 
   ui_.Begin(target_);
+  labels_.Emit(ui_, view_);
+  stats_.worldLabels = labels_.count();
   if (const auto* ui = world.GetSystem<Interface>()) ui_.AddInterface(*ui);
   if (overlay) overlay(ui_);
   stats_.interfaceQuads = ui_.quadCount();

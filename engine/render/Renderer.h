@@ -16,6 +16,7 @@
 #include "engine/render/SceneTarget.h"
 #include "engine/render/SkyPass.h"
 #include "engine/render/UiBatch.h"
+#include "engine/render/WorldLabels.h"
 
 namespace eng {
 
@@ -23,8 +24,8 @@ class World;
 
 // Draws the world at the rendering step of each frame: the sky, the mesh renderers, the
 // particles, the depth-of-field post pass when the main camera's PostProcess has it on, the
-// interface, then the overlay. It needs a current OpenGL 3.3 core context (the platform's
-// Window) for its whole life, and draws into the context's default framebuffer.
+// labels on 3D objects, the interface, then the overlay. It needs a current OpenGL 3.3 core context
+// (the platform's Window) for its whole life, and draws into the context's default framebuffer.
 class Renderer : public FrameSystem {
  public:
   struct Stats {
@@ -32,6 +33,7 @@ class Renderer : public FrameSystem {
     int meshes = 0;
     int particles = 0;
     int interfaceQuads = 0;
+    int worldLabels = 0;
     bool depthOfField = false;
   };
 
@@ -73,6 +75,7 @@ class Renderer : public FrameSystem {
   MeshPass meshes_;
   ParticlePass particles_;
   PostPass post_;
+  WorldLabels labels_;
   UiBatch ui_;
   Stats stats_;
 };
