@@ -92,17 +92,17 @@ Component* FindComponent(World& world, const std::string& path, const std::strin
   return nullptr;
 }
 
-std::optional<FieldRef> FindField(Component& c, const std::string& spec) {
-  const size_t bracket = spec.find('[');
-  FindVisitor v(spec.substr(0, bracket));
+std::optional<FieldRef> FindField(Component& c, const std::string& name) {
+  const size_t bracket = name.find('[');
+  FindVisitor v(name.substr(0, bracket));
   c.Reflect(v);
   if (!v.found) return std::nullopt;
   FieldRef ref = *v.found;
   size_t pos = bracket;
-  while (pos != std::string::npos && pos < spec.size()) {
-    const size_t close = spec.find(']', pos);
+  while (pos != std::string::npos && pos < name.size()) {
+    const size_t close = name.find(']', pos);
     if (close == std::string::npos || ref.kind() != FieldKind::List) return std::nullopt;
-    const std::string idx = spec.substr(pos + 1, close - pos - 1);
+    const std::string idx = name.substr(pos + 1, close - pos - 1);
     size_t i = 0;
     try {
       i = std::stoul(idx);
@@ -111,7 +111,7 @@ std::optional<FieldRef> FindField(Component& c, const std::string& spec) {
     }
     if (i >= ref.ops->size(ref.p)) return std::nullopt;
     ref = ref.ops->at(ref.p, i);
-    pos = close + 1 < spec.size() && spec[close + 1] == '[' ? close + 1 : std::string::npos;
+    pos = close + 1 < name.size() && name[close + 1] == '[' ? close + 1 : std::string::npos;
   }
   return ref;
 }
