@@ -91,6 +91,13 @@ class World {
   T& AddSystem(std::unique_ptr<T> system);
   template <class T>
   T* GetSystem() const;
+  // The system of type T; a missing one throws MissingReference, ending the current call.
+  template <class T>
+  T& RequireSystem() const {
+    T* s = GetSystem<T>();
+    if (!s) throw MissingReference("missing system: " + ShortTypeName(typeid(T)));
+    return *s;
+  }
   const std::vector<std::unique_ptr<FrameSystem>>& systems() const { return systems_; }
 
   // Runs `call` on behalf of a component; an exception ends only it, with one log line.

@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kFirstLevelScene = 3;
 
-template <class T>
-T& Service(eng::World& world, const char* name) {
-  return eng::Deref(world.GetSystem<T>(), name);
-}
-
 }  // namespace
 
 void GameManager::Reflect(eng::FieldVisitor& v) {
@@ -42,7 +37,7 @@ void GameManager::OnCreate() {
   world().KeepOnLoad(object());
   LoadReachedLevel();
   endLevelMultiplier =
-      Service<RemoteSettings>(world(), "RemoteSettings").GetFloat("endlevel_multiplier", 0.0f);
+      world().RequireSystem<RemoteSettings>().GetFloat("endlevel_multiplier", 0.0f);
   endLevelMoneyMultpilierText->text = eng::FormatGeneral(endLevelMultiplier) + "X";
   SendTranstactionEvent();
   Invoke("CloseSplash", 1.5f, [this] { CloseSplash(); });
@@ -53,14 +48,14 @@ int GameManager::LevelCounter() const {
 }
 
 void GameManager::HapticPulse() {
-  Service<Haptics>(world(), "Haptics").Transient(1.0f, 0.1f, true, -1);
+  world().RequireSystem<Haptics>().Transient(1.0f, 0.1f, true, -1);
 }
 
 void GameManager::LoadReachedLevel() {
-  AdService& ads = Service<AdService>(world(), "AdService");
+  AdService& ads = world().RequireSystem<AdService>();
   multiplierButton->SetActive(ads.IsInterstitialReady());
   HapticPulse();
-  Service<PublisherAnalytics>(world(), "PublisherAnalytics").LevelStarted(LevelCounter());
+  world().RequireSystem<PublisherAnalytics>().LevelStarted(LevelCounter());
 
   int scene = Read(world().store(), saved::reachedLevel);
   // A tampered index must never reload the first scene (a second GameManager) or miss the build.
@@ -83,7 +78,7 @@ void GameManager::CloseSplash() {
 void GameManager::Success() {
   nextButton->SetActive(false);
   Invoke("ActivateNextButton", 3.0f, [this] { ActivateNextButton(); });
-  multiplierButton->SetActive(Service<AdService>(world(), "AdService").IsRewardedVideoAvailable());
+  multiplierButton->SetActive(world().RequireSystem<AdService>().IsRewardedVideoAvailable());
   if (auto* board = world().FindObjectOfType<GameplayController>()) board->SaveDocks();
   HapticPulse();
 
@@ -92,7 +87,7 @@ void GameManager::Success() {
   params.Add("", int32_t{0})
       .Add(".", int32_t{0})
       .Add("score", TruncateToInt32(Read(store, saved::money)));
-  Service<PublisherAnalytics>(world(), "PublisherAnalytics").LevelCompleted(LevelCounter(), params);
+  world().RequireSystem<PublisherAnalytics>().LevelCompleted(LevelCounter(), params);
 
   Write(store, saved::fakeLevelNumber, Read(store, saved::fakeLevelNumber) + 1);
   const int r = Read(store, saved::reachedLevel);
@@ -107,18 +102,17 @@ void GameManager::ActivateNextButton() {
 
 void GameManager::Fail() {
   HapticPulse();
-  Service<PublisherAnalytics>(world(), "PublisherAnalytics").LevelFailed(LevelCounter());
+  world().RequireSystem<PublisherAnalytics>().LevelFailed(LevelCounter());
   failMenu->SetActive(true);
 }
 
 void GameManager::EndLevlMultiplierAddToShown() {
-  AdService& ads = Service<AdService>(world(), "AdService");
+  AdService& ads = world().RequireSystem<AdService>();
   if (ads.IsRewardedVideoAvailable()) ads.ShowRewardedVideo();
   multiplierButton->SetActive(false);
   EventParameters params;
   params.Add("source", "endlevel_money_multiplier");
-  Service<PublisherAnalytics>(world(), "PublisherAnalytics")
-      .CustomEvent("rw_tapped", LevelCounter(), params);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent("rw_tapped", LevelCounter(), params);
   // Stays subscribed when no video was shown: the next rewarded video of any offer pays it.
   ads.rewardedVideoShown.Add(*this, "EndLevelMultiplierSuccess",
                              [this] { EndLevelMultiplierSuccess(); });
@@ -127,14 +121,12 @@ void GameManager::EndLevlMultiplierAddToShown() {
 void GameManager::EndLevelMultiplierSuccess() {
   EventParameters params;
   params.Add("source", "endlevel_money_multiplier");
-  Service<PublisherAnalytics>(world(), "PublisherAnalytics")
-      .CustomEvent("rw_successful", LevelCounter(), params);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent("rw_successful", LevelCounter(), params);
   const float money = Read(world().store(), saved::money);
   eng::Deref(world().FindObjectOfType<CarLevelManager>(), "CarLevelManager")
       .SetMoney(money * (endLevelMultiplier - 1.0f));
   LoadReachedLevel();
-  Service<AdService>(world(), "AdService")
-      .rewardedVideoShown.Remove(*this, "EndLevelMultiplierSuccess");
+  world().RequireSystem<AdService>().rewardedVideoShown.Remove(*this, "EndLevelMultiplierSuccess");
 }
 
 void GameManager::OfferLevelMultiplier() {
@@ -142,12 +134,11 @@ void GameManager::OfferLevelMultiplier() {
 }
 
 void GameManager::AddRewardedShownForUpgraderMultiplier() {
-  AdService& ads = Service<AdService>(world(), "AdService");
+  AdService& ads = world().RequireSystem<AdService>();
   if (!ads.IsRewardedVideoAvailable()) return;
   EventParameters params;
   params.Add("source", "item_multiplier_offer");
-  Service<PublisherAnalytics>(world(), "PublisherAnalytics")
-      .CustomEvent("rw_tapped", LevelCounter(), params);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent("rw_tapped", LevelCounter(), params);
   ads.rewardedVideoShown.Add(*this, "UpgraderMultiplierSuccess",
                              [this] { UpgraderMultiplierSuccess(); });
   ads.ShowRewardedVideo();
@@ -158,18 +149,15 @@ void GameManager::UpgraderMultiplierSuccess() {
   Write(world().store(), saved::upgraderSpawnLevel, 2);
   EventParameters params;
   params.Add("source", "item_multiplier_offer");
-  Service<PublisherAnalytics>(world(), "PublisherAnalytics")
-      .CustomEvent("rw_successful", LevelCounter(), params);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent("rw_successful", LevelCounter(), params);
   for (Upgrader* u : world().FindObjectsOfType<Upgrader>()) {
     if (u->level == 1) u->Upgrade();
   }
-  Service<AdService>(world(), "AdService")
-      .rewardedVideoShown.Remove(*this, "UpgraderMultiplierSuccess");
+  world().RequireSystem<AdService>().rewardedVideoShown.Remove(*this, "UpgraderMultiplierSuccess");
 }
 
 void GameManager::UpgraderMuliplierOfferDenied() {
-  Service<AdService>(world(), "AdService")
-      .rewardedVideoShown.Remove(*this, "UpgraderMultiplierSuccess");
+  world().RequireSystem<AdService>().rewardedVideoShown.Remove(*this, "UpgraderMultiplierSuccess");
   upgradermultiplierOffer->SetActive(false);
 }
 
@@ -183,8 +171,8 @@ void GameManager::SendTranstactionEvent() {
         .Add("total_earn", static_cast<double>(Read(store, saved::totalEarn)))
         .Add("total_spend", static_cast<double>(Read(store, saved::totalSpend)))
         .Add("current_money", static_cast<double>(Read(store, saved::money)));
-    Service<PublisherAnalytics>(world(), "PublisherAnalytics")
-        .CustomEvent("play_transaction", LevelCounter(), params);
+    world().RequireSystem<PublisherAnalytics>().CustomEvent("play_transaction", LevelCounter(),
+                                                            params);
     SendTranstactionEvent();
   }));
 }

@@ -14,8 +14,7 @@ void MapSceneCam::Reflect(eng::FieldVisitor& v) {
 }
 
 void MapSceneCam::OnFirstFrame() {
-  eng::Deref(world().GetSystem<PublisherAnalytics>(), "PublisherAnalytics")
-      .CustomEvent("Map_Scene_Opened", 0);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent("Map_Scene_Opened", 0);
   target = targets[level];
   gm = world().FindObjectOfType<GameManager>();
 }

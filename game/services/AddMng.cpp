@@ -15,11 +15,6 @@ namespace {
 
 constexpr float kBannerRetrySeconds = 5.0f;
 
-template <class T>
-T& Service(eng::World& world, const char* name) {
-  return eng::Deref(world.GetSystem<T>(), name);
-}
-
 }  // namespace
 
 void AddMng::Reflect(eng::FieldVisitor& v) {
@@ -30,13 +25,13 @@ void AddMng::Reflect(eng::FieldVisitor& v) {
 }
 
 AdService& AddMng::Ads() const {
-  return Service<AdService>(world(), "AdService");
+  return world().RequireSystem<AdService>();
 }
 
 void AddMng::OnCreate() {
   firstInter = true;
 
-  const RemoteSettings& remote = Service<RemoteSettings>(world(), "RemoteSettings");
+  const RemoteSettings& remote = world().RequireSystem<RemoteSettings>();
   firstInterTime = remote.GetFloat("first_intersititial_ad_delay", 0.0f);
   nextInterTime = remote.GetFloat("next_intersititial_ad_delay", 0.0f);
   firstRequestTime = remote.GetFloat("first_request_store_review_delay", 0.0f);
@@ -144,15 +139,15 @@ void AddMng::RewardedAdResultCallback(RewardedResult result) {
       name = "rw_skipped";
       break;
     case RewardedResult::finished:
-      Service<AppAnalytics>(world(), "AppAnalytics").LogEvent("watch_rewarded");
+      world().RequireSystem<AppAnalytics>().LogEvent("watch_rewarded");
       RestartInterstitialPeriod();
       return;
   }
   if (!name) return;
   EventParameters params;
   params.Add("source", "any_rewarded_ad");
-  Service<PublisherAnalytics>(world(), "PublisherAnalytics")
-      .CustomEvent(name, Read(world().store(), saved::fakeLevelNumber), params);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent(
+      name, Read(world().store(), saved::fakeLevelNumber), params);
 }
 
 void AddMng::IntersititialAddLoaded(const std::string&) {}

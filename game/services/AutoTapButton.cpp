@@ -18,32 +18,10 @@
 
 namespace game {
 
-namespace {
-
-constexpr const char* kRewardHandler = "OnSuccess";
-constexpr float kCheckTime = 2.0f;
-
-void Report(eng::World& w, const char* event) {
-  auto* analytics = w.GetSystem<PublisherAnalytics>();
-  if (!analytics) return;
-  analytics->CustomEvent(event, Read(w.store(), saved::fakeLevelNumber),
-                         EventParameters().Add("source", "auto_tap"));
-}
-
-}  // namespace
-
 void AutoTapButton::Reflect(eng::FieldVisitor& v) {
   v("slider", slider)("tapping", tapping)("rate", rate)("duration", duration)(
       "durationtext", durationtext)("tapHand", tapHand)("clm", clm)("checkTime", checkTime)("cps",
                                                                                             cps);
-}
-
-eng::Button& AutoTapButton::Button() const {
-  return eng::Deref(object().GetComponent<eng::Button>(), "Button of the auto-tap booster");
-}
-
-AdService& AutoTapButton::Ads() const {
-  return eng::Deref(world().GetSystem<AdService>(), "AdService");
 }
 
 void AutoTapButton::OnCreate() {
@@ -66,34 +44,8 @@ void AutoTapButton::OnCreate() {
   StartRoutine(CheckRewardedReady(checkTime));
 }
 
-void AutoTapButton::StartCheckRewarded() {}
-
-eng::Routine AutoTapButton::CheckRewardedReady(float f) {
-  eng::Routine r;
-  r.WaitSeconds(f).Then([this, f] {
-    if (!Ads().IsRewardedVideoAvailable()) {
-      Button().interactable = false;
-    } else if (!tapping) {
-      Button().interactable = true;
-    }
-    return eng::Wait::Seconds(f).Again();
-  });
-  return r;
-}
-
-void AutoTapButton::OnRewardReady(const std::string&) {
-  if (!tapping) Button().interactable = true;
-}
-
-void AutoTapButton::AddEventToSuccessReward() {
-  Report(world(), "rw_tapped");
-  AdService& ads = Ads();
-  ads.rewardedVideoShown.Add(*this, kRewardHandler, [this] { OnSuccess(); });
-  ads.ShowRewardedVideo();
-}
-
 void AutoTapButton::OnSuccess() {
-  Report(world(), "rw_successful");
+  Report("rw_successful");
   cps->autoClickEnabled = true;
   clm->autoTap = true;
   // The bar's enable hook restarts its countdown from the length it holds now.

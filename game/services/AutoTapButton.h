@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
 #include "engine/core/Routine.h"
+#include "game/services/RewardedBoosterButton.h"
 
 namespace eng {
 class Animation;
@@ -21,7 +22,7 @@ class CarPositionerScript;
 
 // The auto-tap booster: after a rewarded video the game taps by itself for a while, each tap
 // paying one income and driving the car. Sits on the offer's button.
-class AutoTapButton : public eng::ComponentOf<AutoTapButton> {
+class AutoTapButton : public eng::ComponentOf<AutoTapButton, RewardedBoosterButton> {
  public:
   eng::Ptr<eng::SceneObject> slider;
   bool tapping = false;
@@ -38,20 +39,14 @@ class AutoTapButton : public eng::ComponentOf<AutoTapButton> {
 
   void OnCreate() override;
 
-  void StartCheckRewarded();
-  // The button's press.
-  void AddEventToSuccessReward();
-  void OnRewardReady(const std::string& placement);
-  // Handler of the rewarded-video-shown event.
-  void OnSuccess();
+  void OnSuccess() override;
   void Stop();
 
  private:
   eng::Routine AutoTap(float interval);
-  eng::Routine CheckRewardedReady(float f);
   void Tap();
-  eng::Button& Button() const;
-  AdService& Ads() const;
+  bool Running() const override { return tapping; }
+  const char* Source() const override { return "auto_tap"; }
 };
 
 }  // namespace game

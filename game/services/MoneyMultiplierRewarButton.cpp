@@ -14,32 +14,10 @@
 
 namespace game {
 
-namespace {
-
-constexpr const char* kRewardHandler = "OnSuccess";
-constexpr float kCheckTime = 2.0f;
-
-void Report(eng::World& w, const char* event) {
-  auto* analytics = w.GetSystem<PublisherAnalytics>();
-  if (!analytics) return;
-  analytics->CustomEvent(event, Read(w.store(), saved::fakeLevelNumber),
-                         EventParameters().Add("source", "income_multiplier"));
-}
-
-}  // namespace
-
 void MoneyMultiplierRewarButton::Reflect(eng::FieldVisitor& v) {
   v("slider", slider)("duration", duration)("durationtext", durationtext)(
       "incomeMultplierText", incomeMultplierText)("incomeMultiplier", incomeMultiplier)(
       "multiplied", multiplied)("clm", clm)("checkTime", checkTime);
-}
-
-eng::Button& MoneyMultiplierRewarButton::Button() const {
-  return eng::Deref(object().GetComponent<eng::Button>(), "Button of the income booster");
-}
-
-AdService& MoneyMultiplierRewarButton::Ads() const {
-  return eng::Deref(world().GetSystem<AdService>(), "AdService");
 }
 
 void MoneyMultiplierRewarButton::OnCreate() {
@@ -60,34 +38,8 @@ void MoneyMultiplierRewarButton::OnCreate() {
   StartRoutine(CheckRewardedReady(checkTime));
 }
 
-void MoneyMultiplierRewarButton::StartCheckRewarded() {}
-
-eng::Routine MoneyMultiplierRewarButton::CheckRewardedReady(float f) {
-  eng::Routine r;
-  r.WaitSeconds(f).Then([this, f] {
-    if (!Ads().IsRewardedVideoAvailable()) {
-      Button().interactable = false;
-    } else if (!multiplied) {
-      Button().interactable = true;
-    }
-    return eng::Wait::Seconds(f).Again();
-  });
-  return r;
-}
-
-void MoneyMultiplierRewarButton::OnRewardReady(const std::string&) {
-  if (!multiplied) Button().interactable = true;
-}
-
-void MoneyMultiplierRewarButton::AddEventToSuccessReward() {
-  Report(world(), "rw_tapped");
-  AdService& ads = Ads();
-  ads.rewardedVideoShown.Add(*this, kRewardHandler, [this] { OnSuccess(); });
-  ads.ShowRewardedVideo();
-}
-
 void MoneyMultiplierRewarButton::OnSuccess() {
-  Report(world(), "rw_successful");
+  Report("rw_successful");
   // The bar's enable hook restarts its countdown from the length it holds now.
   slider->SetActive(true);
   eng::Deref(slider->GetComponent<Sliderui>(), "Sliderui").duration = duration;

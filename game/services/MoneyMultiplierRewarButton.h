@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
 #include "engine/core/Routine.h"
+#include "game/services/RewardedBoosterButton.h"
 
 namespace eng {
 class Button;
@@ -19,7 +20,8 @@ class CarLevelManager;
 
 // The income multiplier booster: after a rewarded video every gain is multiplied for a while.
 // Sits on the offer's button.
-class MoneyMultiplierRewarButton : public eng::ComponentOf<MoneyMultiplierRewarButton> {
+class MoneyMultiplierRewarButton
+    : public eng::ComponentOf<MoneyMultiplierRewarButton, RewardedBoosterButton> {
  public:
   eng::Ptr<eng::SceneObject> slider;
   float duration = 0.0f;
@@ -34,18 +36,12 @@ class MoneyMultiplierRewarButton : public eng::ComponentOf<MoneyMultiplierRewarB
 
   void OnCreate() override;
 
-  void StartCheckRewarded();
-  // The button's press.
-  void AddEventToSuccessReward();
-  void OnRewardReady(const std::string& placement);
-  // Handler of the rewarded-video-shown event.
-  void OnSuccess();
+  void OnSuccess() override;
   void Stop();
 
  private:
-  eng::Routine CheckRewardedReady(float f);
-  eng::Button& Button() const;
-  AdService& Ads() const;
+  bool Running() const override { return multiplied; }
+  const char* Source() const override { return "income_multiplier"; }
 };
 
 }  // namespace game
