@@ -64,13 +64,7 @@ int WindowRunner::Run(const Scenario* script) {
       for (long i = 0; i < n && Step(options_.dt); ++i) {
       }
     };
-    ScenarioContext ctx{world_, advance, options_.dt, "", 0, false};
-    const std::string error = script->Run(ctx);
-    if (!error.empty()) {
-      std::cerr << "tapdrive: " << error << std::endl;
-      Log::Write("scenario failed: " + error);
-      code = 1;
-    }
+    code = script->RunForExit(world_, advance, options_.dt);
   }
   if (code == 0) {
     if (options_.frames) {

@@ -25,15 +25,9 @@ void HeadlessRunner::AdvanceFrames(long frames) {
 
 int HeadlessRunner::Run(const Scenario* script) {
   int code = 0;
-  if (script) {
-    ScenarioContext ctx{world_, [this](long n) { AdvanceFrames(n); }, options_.dt, "", 0, false};
-    const std::string error = script->Run(ctx);
-    if (!error.empty()) {
-      std::cerr << "tapdrive: " << error << std::endl;
-      Log::Write("scenario failed: " + error);
-      code = 1;
-    }
-  }
+  if (script)
+    code = script->RunForExit(
+        world_, [this](long n) { AdvanceFrames(n); }, options_.dt);
   if (code == 0) {
     if (options_.frames) {
       AdvanceFrames(*options_.frames);

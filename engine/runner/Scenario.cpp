@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/runner/StateDump.h"
 #include "engine/store/PrefStore.h"
@@ -232,6 +233,15 @@ std::string Scenario::Parse(const std::string& text, const std::string& name) {
     lines_.push_back({number, tokens[0], Args(tokens.begin() + 1, tokens.end())});
   }
   return "";
+}
+
+int Scenario::RunForExit(World& world, std::function<void(long)> advance, float dt) const {
+  ScenarioContext ctx{world, std::move(advance), dt, "", 0, false};
+  const std::string error = Run(ctx);
+  if (error.empty()) return 0;
+  std::cerr << "tapdrive: " << error << std::endl;
+  Log::Write("scenario failed: " + error);
+  return 1;
 }
 
 std::string Scenario::Run(ScenarioContext& ctx) const {

@@ -42,6 +42,9 @@ class Scenario {
   std::string Parse(const std::string& text, const std::string& name);
   // Runs every command; returns "" or the failure naming the script line.
   std::string Run(ScenarioContext& ctx) const;
+  // Runs the script with `advance` moving frames; prints and logs a failure. Returns the
+  // process exit code: 0, or 1 for a failed check or command.
+  int RunForExit(World& world, std::function<void(long)> advance, float dt) const;
 
   static std::vector<std::string> Split(const std::string& line, std::string& error);
   // A finite number argument; throws ScenarioError naming `what` otherwise.
