@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "engine/runner/Runner.h"
 #include "engine/runner/Scenario.h"
 #include "engine/store/SqliteStore.h"
+#include "game/autoplay/AutoplayPlayer.h"
+#include "game/autoplay/AutoplaySettings.h"
 #include "game/scenes/GameSetup.h"
 #include "game/services/AdService.h"
 #include "game/services/PublisherAnalytics.h"
@@ -42,7 +45,7 @@ int NoWindow(const std::string& why) {
 
 // The windowed game: a window, the renderer and the event pump around the same world.
 int RunWindowed(eng::World& world, eng::Window& window, const eng::Options& options,
-                const eng::Scenario* script) {
+                const std::vector<eng::Driver*>& drivers) {
   eng::Log::Write("window: " + window.description());
   auto& renderer = world.AddSystem(std::make_unique<eng::Renderer>());
   auto* input = world.GetSystem<eng::Input>();
@@ -60,7 +63,7 @@ int RunWindowed(eng::World& world, eng::Window& window, const eng::Options& opti
   };
   events.SetSizes(window.windowSize(), window.drawableSize());
   eng::WindowRunner runner(world, options, window, renderer, events);
-  const int code = runner.Run(script);
+  const int code = runner.Run(drivers);
   // The overlay dies with this call; nothing may draw through it afterwards.
   renderer.overlay = nullptr;
   return code;
@@ -84,14 +87,23 @@ std::string PrepareDataDir(const std::string& dir) {
 
 int main(int argc, char** argv) {
   eng::Options options;
-  if (auto error = eng::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
+  game::AutoplaySettings autoplay;
+  auto error = eng::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options,
+                                 game::AutoplayFlags());
+  if (!error) error = game::ParseAutoplaySettings(options, autoplay);
+  if (error) {
     std::cerr << "tapdrive: " << *error << "\n"
               << "Try 'tapdrive --help'." << std::endl;
     return 2;
   }
   if (options.help) {
-    std::cout << eng::Usage();
+    std::cout << eng::Usage(game::AutoplayFlags());
     return 0;
+  }
+  if (autoplay.enabled) {
+    // They bound the automatic player's run instead of following it.
+    options.frames.reset();
+    options.seconds.reset();
   }
   if (options.version) {
     std::cout << "tapdrive " << TAPDRIVE_VERSION << std::endl;
@@ -149,13 +161,16 @@ int main(int argc, char** argv) {
   if (!world.LoadSceneNow(0)) {
     std::cerr << "tapdrive: the first scene could not be built; see the log" << std::endl;
   }
-  const eng::Scenario* script = haveScript ? &scenario : nullptr;
+  std::vector<eng::Driver*> drivers;
+  if (haveScript) drivers.push_back(&scenario);
+  std::optional<game::AutoplayPlayer> player;
+  if (autoplay.enabled) drivers.push_back(&player.emplace(autoplay, options.seed));
   int code = 0;
   if (window) {
-    code = RunWindowed(world, *window, options, script);
+    code = RunWindowed(world, *window, options, drivers);
   } else {
     eng::HeadlessRunner runner(world, options);
-    code = runner.Run(script);
+    code = runner.Run(drivers);
   }
   eng::Log::Write("tapdrive quit");
   return code;

@@ -57,14 +57,14 @@ int WindowRunner::WriteScreenshot() {
   return 0;
 }
 
-int WindowRunner::Run(const Scenario* script) {
+int WindowRunner::Run(const std::vector<Driver*>& drivers) {
   int code = 0;
-  if (script) {
-    auto advance = [this](long n) {
-      for (long i = 0; i < n && Step(options_.dt); ++i) {
-      }
-    };
-    code = script->RunForExit(world_, advance, options_.dt);
+  const std::function<void(long)> advance = [this](long n) {
+    for (long i = 0; i < n && Step(options_.dt); ++i) {
+    }
+  };
+  for (Driver* d : drivers) {
+    if (code == 0) code = d->Drive(world_, advance, options_.dt);
   }
   if (code == 0) {
     if (options_.frames) {
@@ -78,7 +78,7 @@ int WindowRunner::Run(const Scenario* script) {
         if (!Step(dt)) break;
         elapsed += dt;
       }
-    } else if (!script) {
+    } else if (drivers.empty()) {
       while (Step(clock_.Tick())) {
       }
     }

@@ -6,8 +6,8 @@
 
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/runner/Driver.h"
 #include "engine/runner/Options.h"
-#include "engine/runner/Scenario.h"
 
 namespace eng {
 
@@ -16,7 +16,8 @@ class Window;
 class World;
 
 // The frame loop with a window: events, one world frame at the real (capped) frame time,
-// the picture on screen. A script runs at the fixed --dt like the headless runner, then
+// the picture on screen. Drivers (a script, the automatic player) run at the fixed --dt like
+// the headless runner, then
 // --frames or --seconds, otherwise until the window closes or a signal arrives; the quit
 // hooks run at the end and --screenshot keeps the last frame. Returns the exit code.
 class WindowRunner {
@@ -25,7 +26,7 @@ class WindowRunner {
                EventPump& events)
       : world_(world), options_(options), window_(window), renderer_(renderer), events_(events) {}
 
-  int Run(const Scenario* script);
+  int Run(const std::vector<Driver*>& drivers);
   // One frame of dt seconds; false when the loop should end.
   bool Step(float dt);
   // Set from a signal handler: the loop ends after the frame in progress.

@@ -1,5 +1,6 @@
 #include "engine/runner/Options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -29,21 +30,28 @@ bool ParseDouble(const std::string& s, double& out) {
 
 }  // namespace
 
-std::string Usage() {
-  return "usage: tapdrive [options]\n"
-         "  --headless            run the frame loop with no window\n"
-         "  --dt SECONDS          fixed frame time when headless (default 0.0166667)\n"
-         "  --frames N            run N frames, then quit\n"
-         "  --seconds S           run S seconds of game time, then quit\n"
-         "  --seed N              seed of the random generator (default 1)\n"
-         "  --data-dir DIR        where the save store, log and telemetry live\n"
-         "  --script FILE         run a scenario script (see docs/scenarios.md)\n"
-         "  --remote-config FILE  remote settings as a JSON object\n"
-         "  --ad-config FILE      behaviour of the simulated ad service (JSON)\n"
-         "  --screenshot FILE     write a PNG of the last frame before quitting\n"
-         "  --width W --height H  window or offscreen size in pixels\n"
-         "  --help                this text\n"
-         "  --version             the version\n";
+std::string Usage(const std::vector<ExtraFlag>& extra) {
+  std::string text =
+      "usage: tapdrive [options]\n"
+      "  --headless            run the frame loop with no window\n"
+      "  --dt SECONDS          fixed frame time when headless (default 0.0166667)\n"
+      "  --frames N            run N frames, then quit\n"
+      "  --seconds S           run S seconds of game time, then quit\n"
+      "  --seed N              seed of the random generator (default 1)\n"
+      "  --data-dir DIR        where the save store, log and telemetry live\n"
+      "  --script FILE         run a scenario script (see docs/scenarios.md)\n"
+      "  --remote-config FILE  remote settings as a JSON object\n"
+      "  --ad-config FILE      behaviour of the simulated ad service (JSON)\n"
+      "  --screenshot FILE     write a PNG of the last frame before quitting\n"
+      "  --width W --height H  window or offscreen size in pixels\n"
+      "  --help                this text\n"
+      "  --version             the version\n";
+  for (const ExtraFlag& f : extra) {
+    std::string head = "  " + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
+    head.resize(std::max<size_t>(head.size() + 1, 24), ' ');
+    text += head + f.help + "\n";
+  }
+  return text;
 }
 
 std::string DefaultDataDir() {
@@ -56,7 +64,8 @@ std::string DefaultDataDir() {
   return "tapdrive-data";
 }
 
-std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out,
+                                        const std::vector<ExtraFlag>& extra) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) -> std::optional<std::string> {
@@ -113,6 +122,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (auto e = value(out.adConfig)) return e;
     } else if (a == "--screenshot") {
       if (auto e = value(out.screenshot)) return e;
+    } else if (auto f = std::find_if(extra.begin(), extra.end(),
+                                     [&a](const ExtraFlag& x) { return x.name == a; });
+               f != extra.end()) {
+      if (!f->valueName.empty()) {
+        if (auto e = value(v)) return e;
+      }
+      out.extra[a] = v;
     } else {
       return "unknown option '" + a + "'";
     }

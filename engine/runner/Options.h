@@ -1,11 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+// A flag the game adds to the command line; its value lands in Options::extra.
+struct ExtraFlag {
+  std::string name;       // e.g. "--autoplay"
+  std::string valueName;  // e.g. "N"; empty for a switch
+  std::string help;
+};
 
 // Command-line options of the game executable.
 struct Options {
@@ -23,11 +31,14 @@ struct Options {
   int height = 0;
   bool help = false;
   bool version = false;
+  // The game's own flags as given: the value, or "" for a switch.
+  std::map<std::string, std::string> extra;
 };
 
 // Fills `out`; returns an error message for a bad flag or value.
-std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
-std::string Usage();
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out,
+                                        const std::vector<ExtraFlag>& extra = {});
+std::string Usage(const std::vector<ExtraFlag>& extra = {});
 // $XDG_DATA_HOME/tapdrive, else ~/.local/share/tapdrive.
 std::string DefaultDataDir();
 

@@ -23,17 +23,18 @@ void HeadlessRunner::AdvanceFrames(long frames) {
   }
 }
 
-int HeadlessRunner::Run(const Scenario* script) {
+int HeadlessRunner::Run(const std::vector<Driver*>& drivers) {
   int code = 0;
-  if (script)
-    code = script->RunForExit(
-        world_, [this](long n) { AdvanceFrames(n); }, options_.dt);
+  const std::function<void(long)> advance = [this](long n) { AdvanceFrames(n); };
+  for (Driver* d : drivers) {
+    if (code == 0) code = d->Drive(world_, advance, options_.dt);
+  }
   if (code == 0) {
     if (options_.frames) {
       AdvanceFrames(*options_.frames);
     } else if (options_.seconds) {
       AdvanceFrames(static_cast<long>(std::ceil(*options_.seconds / options_.dt - 1e-9)));
-    } else if (!script) {
+    } else if (drivers.empty()) {
       while (!gStop && !world_.quitRequested())
         world_.Frame(options_.dt);
     }

@@ -1,20 +1,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/runner/Driver.h"
 #include "engine/runner/Options.h"
-#include "engine/runner/Scenario.h"
 
 namespace eng {
 
 class World;
 
-// Drives the frame loop with a fixed frame time: the script first, then --frames or
-// --seconds, then quit hooks. Returns the process exit code.
+// Drives the frame loop with a fixed frame time: the drivers first (a script, the automatic
+// player), in order while they succeed, then --frames or --seconds, then quit hooks. Returns
+// the process exit code.
 class HeadlessRunner {
  public:
   HeadlessRunner(World& world, const Options& options) : world_(world), options_(options) {}
-  int Run(const Scenario* script);
+  int Run(const std::vector<Driver*>& drivers);
   void AdvanceFrames(long frames);
   // Set from a signal handler: the loop stops at the next frame and quits properly.
   static void RequestStop();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runner/Driver.h"
+
 namespace eng {
 
 class World;
@@ -27,7 +29,7 @@ struct ScenarioContext {
 
 // A scenario script: one command a line, '#' starts a comment, arguments split at spaces
 // with "double quotes" around one that holds spaces. The format is in docs/scenarios.md.
-class Scenario {
+class Scenario : public Driver {
  public:
   using Args = std::vector<std::string>;
   using Handler = std::function<void(ScenarioContext&, const Args&)>;
@@ -45,6 +47,9 @@ class Scenario {
   // Runs the script with `advance` moving frames; prints and logs a failure. Returns the
   // process exit code: 0, or 1 for a failed check or command.
   int RunForExit(World& world, std::function<void(long)> advance, float dt) const;
+  int Drive(World& world, const std::function<void(long)>& advance, float dt) override {
+    return RunForExit(world, advance, dt);
+  }
 
   static std::vector<std::string> Split(const std::string& line, std::string& error);
   // A finite number argument; throws ScenarioError naming `what` otherwise.

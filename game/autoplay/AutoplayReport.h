@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+// What the automatic player saw of one level.
+struct LevelRecord {
+  int level = 0;  // the level counter shown to the player
+  int scene = 0;  // build index
+  double startedAt = 0.0;
+  double seconds = 0.0;
+  int taps = 0;
+  int buys = 0;
+  int merges = 0;
+  int fits = 0;
+  int incomeBuys = 0;
+  int videos = 0;
+  long moneyEnd = 0;
+  double longestStall = 0.0;
+  bool finished = false;
+};
+
+struct StallRecord {
+  int level = 0;
+  int scene = 0;
+  double seconds = 0.0;  // into the level
+  std::string why;
+};
+
+// Money and the buy price over time, for the balance plots.
+struct EconomySample {
+  double time = 0.0;
+  int level = 0;
+  long money = 0;
+  long price = 0;  // -1 when the board is full
+  float income = 0.0f;
+};
+
+struct AutoplayReport {
+  uint32_t seed = 0;
+  double tapsPerSecond = 0.0;
+  bool acceptAds = false;
+  std::string income;
+  std::vector<LevelRecord> levels;
+  std::optional<StallRecord> stalled;
+  std::vector<EconomySample> economy;
+
+  nlohmann::json ToJson() const;
+  // "" or a message naming the file.
+  std::string Write(const std::string& path) const;
+};
+
+}  // namespace game
