@@ -1,6 +1,7 @@
 #include "game/autoplay/AutoplayPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -193,8 +194,10 @@ void AutoplayPlayer::Observe() {
     s.level = r ? r->level : counter;
     s.scene = scene;
     s.seconds = r ? now - r->startedAt : now;
-    s.why = "no progress for " + std::to_string(static_cast<int>(settings_.stallSeconds)) +
-            " s: " + (clm ? "" : "outside a level; ") + PlayerView::Look(w).Describe();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", settings_.stallSeconds);
+    s.why = std::string("no progress for ") + seconds + " s: " + (clm ? "" : "outside a level; ") +
+            PlayerView::Look(w).Describe();
     report_.stalled = s;
     end_ = End::stalled;
   }

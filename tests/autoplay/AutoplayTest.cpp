@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/runner/Options.h"
+#include "engine/runner/Scenario.h"
+#include "engine/store/MemoryStore.h"
+#include "game/autoplay/AutoplayPlayer.h"
+#include "game/autoplay/AutoplaySettings.h"
+#include "game/scenes/GameSetup.h"
+
+namespace game {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The real game on a fresh store with the shipped remote settings, played by the automatic
+// player through the same frame loop the headless runner drives.
+struct AutoplayRun {
+  eng::MemoryStore store;
+  eng::World world;
+  eng::Scenario scenario;
+  int code = -1;
+
+  AutoplayRun(const AutoplaySettings& settings, uint32_t seed) : world(store, seed) {
+    eng::Log::SetEcho(false);
+    eng::Options options;
+    options.remoteConfig = std::string(TAPDRIVE_ASSETS_DIR) + "/remote-config.example.json";
+    InstallGame(world, scenario, options);
+    world.LoadSceneNow(0);
+    AutoplayPlayer player(settings, seed);
+    const std::function<void(long)> advance = [this](long n) {
+      for (long i = 0; i < n; ++i)
+        world.Frame(kDt);
+    };
+    code = player.Drive(world, advance, kDt);
+    report = player.report();
+  }
+  ~AutoplayRun() { world.Shutdown(); }
+  AutoplayReport report;
+};
+
+std::optional<std::string> Parse(const std::vector<std::string>& args, AutoplaySettings& out) {
+  eng::Options options;
+  if (auto e = eng::ParseOptions(args, options, AutoplayFlags())) return e;
+  return ParseAutoplaySettings(options, out);
+}
+
+TEST(AutoplaySettingsTest, ReadsTheKnobsAndRejectsBadValues) {
+  AutoplaySettings s;
+  ASSERT_EQ(Parse({"--autoplay", "--autoplay-taps", "6", "--autoplay-ads", "yes",
+                   "--autoplay-income", "greedy", "--levels", "3", "--report", "r.json",
+                   "--seconds", "90"},
+                  s),
+            std::nullopt);
+  EXPECT_TRUE(s.enabled);
+  EXPECT_DOUBLE_EQ(s.tapsPerSecond, 6.0);
+  EXPECT_TRUE(s.acceptAds);
+  EXPECT_EQ(s.income, AutoplaySettings::Income::greedy);
+  EXPECT_EQ(s.levels, 3);
+  EXPECT_EQ(s.reportPath, "r.json");
+  EXPECT_DOUBLE_EQ(s.maxSeconds, 90.0);
+
+  AutoplaySettings defaults;
+  ASSERT_EQ(Parse({"--autoplay"}, defaults), std::nullopt);
+  EXPECT_DOUBLE_EQ(defaults.tapsPerSecond, 4.0);
+  EXPECT_FALSE(defaults.acceptAds);
+  EXPECT_EQ(defaults.income, AutoplaySettings::Income::balanced);
+  EXPECT_EQ(defaults.levels, 0);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--autoplay", "--autoplay-taps", "fast"}, {"--autoplay", "--autoplay-taps", "0"},
+      {"--autoplay", "--autoplay-ads", "maybe"}, {"--autoplay", "--autoplay-income", "all"},
+      {"--autoplay", "--levels", "0"},           {"--autoplay", "--levels", "2.5"},
+      {"--autoplay", "--levels"},                {"--levels", "2"},
+      {"--report", "r.json"},
+  };
+  for (const auto& args : bad) {
+    AutoplaySettings ignored;
+    EXPECT_NE(Parse(args, ignored), std::nullopt) << args.back();
+  }
+}
+
+TEST(AutoplayTest, FinishesTheFirstLevelThroughTheGamesOwnInput) {
+  AutoplaySettings s;
+  s.enabled = true;
+  s.levels = 1;
+  AutoplayRun run(s, 1);
+  EXPECT_EQ(run.code, 0);
+  ASSERT_EQ(run.report.levels.size(), 1u);
+  const LevelRecord& l = run.report.levels[0];
+  EXPECT_TRUE(l.finished);
+  EXPECT_EQ(l.level, 1);
+  EXPECT_EQ(l.scene, 3);
+  EXPECT_GT(l.taps, 0);
+  EXPECT_GT(l.buys, 0);
+  EXPECT_GT(l.fits, 0);
+  EXPECT_EQ(l.videos, 0);
+  EXPECT_GT(l.seconds, 0.0);
+  EXPECT_FALSE(run.report.stalled.has_value());
+  // What the player saw is what the game saved.
+  EXPECT_EQ(run.store.GetInt("fakeLevelNumber", 1), 2);
+  const auto j = run.report.ToJson();
+  for (const char* key : {"level", "scene", "seconds", "taps", "buys", "merges", "fits",
+                          "income_buys", "videos", "money_end", "longest_stall", "finished"})
+    EXPECT_TRUE(j["levels"][0].contains(key)) << key;
+  EXPECT_TRUE(j["stalled"].is_null());
+}
+
+TEST(AutoplayTest, AMinuteWithoutProgressEndsTheRunAsAStall) {
+  AutoplaySettings s;
+  s.enabled = true;
+  // Shorter than the start-up splash, during which nothing can move.
+  s.stallSeconds = 0.5;
+  AutoplayRun run(s, 1);
+  EXPECT_EQ(run.code, AutoplayPlayer::kStalled);
+  ASSERT_TRUE(run.report.stalled.has_value());
+  EXPECT_EQ(run.report.stalled->level, 1);
+  EXPECT_EQ(run.report.stalled->scene, 3);
+  EXPECT_NE(run.report.stalled->why.find("no progress"), std::string::npos);
+  ASSERT_EQ(run.report.levels.size(), 1u);
+  EXPECT_FALSE(run.report.levels[0].finished);
+}
+
+TEST(AutoplayTest, SameSeedSameRun) {
+  AutoplaySettings s;
+  s.enabled = true;
+  s.levels = 1;
+  AutoplayRun a(s, 7);
+  AutoplayRun b(s, 7);
+  EXPECT_EQ(a.report.ToJson().dump(), b.report.ToJson().dump());
+}
+
+}  // namespace
+}  // namespace game
