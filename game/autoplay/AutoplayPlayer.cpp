@@ -1,6 +1,7 @@
 #include "game/autoplay/AutoplayPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -38,6 +39,8 @@ constexpr int kDragSteps = 8;
 constexpr int kDragHold = 3;
 // After a drag that came to nothing, the player looks again before trying another.
 constexpr double kDragRetrySeconds = 2.0;
+// How often an idle player looks at the screen again.
+constexpr double kIdleLookSeconds = 0.1;
 
 int CarPart(const CarLevelManager& clm, UpgraderType t) {
   switch (t) {
@@ -240,6 +243,11 @@ void AutoplayPlayer::Act(const PlayerView& v) {
       return;
     }
     if (ActOnBoard(v) || Spend(v)) return;
+    // Nothing to do: look again at the next tap or a moment later, whichever comes first.
+    const double untilTap = lastTap_ + 1.0 / settings_.tapsPerSecond - now;
+    const double pause = std::clamp(std::min(untilTap, kIdleLookSeconds), 0.0, kIdleLookSeconds);
+    Wait(std::max(1L, std::lround(pause / dt_)));
+    return;
   }
   Wait(1);
 }
