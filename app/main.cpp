@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -69,6 +70,12 @@ int RunWindowed(eng::World& world, eng::Window& window, const eng::Options& opti
   return code;
 }
 
+// TAPDRIVE_ASSETS_DIR in the environment points the game at another copy of its assets.
+std::string AssetsDir() {
+  const char* dir = std::getenv("TAPDRIVE_ASSETS_DIR");
+  return dir && *dir ? dir : TAPDRIVE_ASSETS_DIR;
+}
+
 // Creates the data directory and proves it writable; "" or a message for the player.
 std::string PrepareDataDir(const std::string& dir) {
   std::error_code ec;
@@ -117,6 +124,12 @@ int main(int argc, char** argv) {
   if (!eng::Log::SetFile(options.dataDir + "/tapdrive.log")) {
     std::cerr << "tapdrive: cannot write the log in '" << options.dataDir << "'" << std::endl;
     return 3;
+  }
+
+  // Like a remote-settings service's in-app defaults: the settings the game ships with.
+  if (options.remoteConfig.empty() &&
+      !std::filesystem::exists(options.dataDir + "/remote-config.json")) {
+    options.remoteConfig = AssetsDir() + "/remote-config.example.json";
   }
 
   std::unique_ptr<eng::SqliteStore> store;

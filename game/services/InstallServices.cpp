@@ -21,7 +21,9 @@ namespace game {
 
 void InstallServices(eng::World& world, eng::Scenario& scenario, const eng::Options& options) {
   auto& remote = world.AddSystem(std::make_unique<RemoteSettings>());
-  if (!options.remoteConfig.empty()) {
+  if (options.remoteConfig == "none") {
+    // Every lookup gives its caller's default.
+  } else if (!options.remoteConfig.empty()) {
     remote.LoadFile(options.remoteConfig);
   } else if (!options.dataDir.empty()) {
     const std::string path = options.dataDir + "/remote-config.json";

@@ -84,8 +84,10 @@ struct Result {
 };
 
 Result RunScenario(const std::string& name, const fs::path& data) {
-  const std::string cmd = std::string(TAPDRIVE_BINARY) + " --headless --data-dir " + data.string() +
-                          " --script " + TAPDRIVE_TEST_DATA + "/scenarios/" + name + " 2>&1";
+  // The scripts check prices and timings of the game's built-in defaults.
+  const std::string cmd = std::string(TAPDRIVE_BINARY) + " --headless --remote-config none" +
+                          " --data-dir " + data.string() + " --script " + TAPDRIVE_TEST_DATA +
+                          "/scenarios/" + name + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 512> buf{};
