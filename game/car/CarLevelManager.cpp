@@ -206,7 +206,11 @@ void CarLevelManager::SetMinMax() {
   minT.SetLocalPosition(
       {minPosfirstPos.x, minPosfirstPos.y, minPosfirstPos.z + positionerZMultiplier * steps});
   maxT.SetLocalPosition(minT.localPosition() + glm::vec3(0.0f, 0.0f, 5.0f));
-  if (obstacles.empty()) return;
+  if (obstacles.empty()) {
+    // Nothing blocks any more: the board offers car parts again.
+    if (controller) controller->onlySpawnChain = controller->onlySpawnDigger = false;
+    return;
+  }
 
   // Last to first, so the nearest unbeaten obstacle is the one that clamps the reach.
   for (size_t i = 0; i < obstacles.size(); ++i) {

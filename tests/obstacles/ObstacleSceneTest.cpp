@@ -6,6 +6,8 @@
 #include "engine/runner/Options.h"
 #include "engine/runner/Scenario.h"
 #include "engine/store/MemoryStore.h"
+#include "game/board/GameplayController.h"
+#include "game/board/Upgrader.h"
 #include "game/car/CarLevelManager.h"
 #include "game/obstacles/BallWall.h"
 #include "game/obstacles/ObstacleController.h"
@@ -76,6 +78,39 @@ TEST(ObstacleSceneTest, TheCarStopsAtTheWallThenBreaksThroughWithADigger) {
   EXPECT_EQ(g.car->diggerLevel, 0) << "the reset trigger behind the wall took the digger";
   ASSERT_EQ(g.car->obstacles.size(), 1u);
   EXPECT_FLOAT_EQ(g.MaxZ(), gateStop);
+}
+
+// Played as on a phone: the car breaks the wall, is stopped at the gate, gets its chain and
+// passes the gate's reset trigger; from then on nothing blocks, so buying gives car parts.
+TEST(ObstacleSceneTest, PastTheLastObstacleTheBoardOffersCarPartsAgain) {
+  Level2 g;
+  GameplayController& board = *g.world.FindObjectOfType<GameplayController>();
+  g.store.SetInt("SpawnNumber", 5);
+  g.car->SetNitroLevel(3);
+  g.car->SetWheelLevel(2);
+  g.car->SetEngineLevel(2);  // carLevel 7: rests beyond the gate, short of the finish
+  g.car->SetDiggerlevel(1);
+  const float gateStop = g.car->obstacles[1]->obstaclePos->transform().localPosition().z;
+  for (int i = 0; i < 2000 && g.CarZ() < gateStop - 2.5f; ++i)
+    g.Frames(1);
+  ASSERT_EQ(g.car->obstacles.size(), 1u) << "the wall is broken";
+  EXPECT_TRUE(board.onlySpawnChain);
+
+  g.car->SetChainlevel(1);
+  for (int i = 0; i < 2000 && !g.car->obstacles.empty(); ++i)
+    g.Frames(1);
+  ASSERT_TRUE(g.car->obstacles.empty()) << "the gate's reset trigger passed it";
+  EXPECT_EQ(g.car->chainLevel, 0);
+  EXPECT_FALSE(board.onlySpawnChain);
+  EXPECT_FALSE(board.onlySpawnDigger);
+
+  for (int i = 0; i < 3; ++i)
+    board.SpawnUpgraderReward();
+  g.Frames(1);
+  const std::vector<Upgrader*> bought = g.world.FindObjectsOfType<Upgrader>();
+  ASSERT_EQ(bought.size(), 3u);
+  for (const Upgrader* u : bought)
+    EXPECT_LE(static_cast<int>(u->upgraderType), static_cast<int>(UpgraderType::roller));
 }
 
 TEST(ObstacleSceneTest, APassedWallStaysPassedOnReload) {
