@@ -72,6 +72,8 @@ void Upgrader::OnFirstFrame() {
     case UpgraderType::nitro:
     case UpgraderType::engine:
     case UpgraderType::roller:
+    case UpgraderType::digger:
+    case UpgraderType::chain:
       typeString = UpgraderTypeString(upgraderType);
       break;
     default:

@@ -42,5 +42,34 @@ TEST(BoardMends, AFailingEquipStillReleasesTheDragLock) {
   EXPECT_TRUE(log.Contains("Equip"));
 }
 
+// Tools keep their kind across a relaunch: a saved digger comes back a digger, not a random part.
+TEST(BoardMends, DiggerAndChainUpgradersRoundTripThroughTheSave) {
+  BoardFixture f;
+  Write(f.store, saved::spawnNumber, 5);
+  f.Load();
+  f.Put(0, UpgraderType::digger, 2);
+  f.Put(1, UpgraderType::chain, 1);
+  f.Put(2, UpgraderType::wheel, 3);
+  f.board().SaveDocks();
+  EXPECT_EQ(Read(f.store, saved::dockType, "dock0type"), "digger");
+  EXPECT_EQ(Read(f.store, saved::dockType, "dock1type"), "chain");
+  EXPECT_EQ(Read(f.store, saved::dockType, "dock2type"), "wheel");
+
+  f.Load(1);
+  struct Case {
+    int dock;
+    UpgraderType type;
+    int level;
+  };
+  for (const Case c : {Case{0, UpgraderType::digger, 2}, Case{1, UpgraderType::chain, 1},
+                       Case{2, UpgraderType::wheel, 3}}) {
+    const Upgrader* u = f.on(c.dock);
+    ASSERT_NE(u, nullptr) << c.dock;
+    EXPECT_EQ(u->upgraderType, c.type) << c.dock;
+    EXPECT_EQ(u->level, c.level) << c.dock;
+    EXPECT_EQ(u->typeString, UpgraderTypeName(c.type)) << c.dock;
+  }
+}
+
 }  // namespace
 }  // namespace game::testing
