@@ -113,6 +113,25 @@ TEST(ObstacleSceneTest, PastTheLastObstacleTheBoardOffersCarPartsAgain) {
     EXPECT_LE(static_cast<int>(u->upgraderType), static_cast<int>(UpgraderType::roller));
 }
 
+// Relaunched with both obstacles passed and a full car, the reach lies far past the finish:
+// the car starts before the line and crosses it on its way to the rest marker.
+TEST(ObstacleSceneTest, ACarWhoseReachLiesPastTheFinishStillCrossesIt) {
+  Level2 g;
+  for (const char* key : {"Carnitrolevel", "CarwheelLevel", "CarengineLevel", "CarrollerLevel"})
+    g.store.SetInt(key, 4);
+  g.store.SetString("level2Wallpassed", "true");
+  g.store.SetString("level2Gatepassed", "true");
+  g.world.LoadSceneNow(4);
+  g.Frames(2);
+  g.car = g.world.FindObjectOfType<CarLevelManager>();
+  const float finishZ = g.world.FindWithTag("Finish")->transform().localPosition().z;
+  ASSERT_GT(g.car->minPos->transform().localPosition().z, finishZ);
+  EXPECT_LT(g.CarZ(), finishZ - 1.0f);
+  for (int i = 0; i < 600 && g.store.GetInt("fakeLevelNumber", 1) == 1; ++i)
+    g.Frames(1);
+  EXPECT_EQ(g.store.GetInt("fakeLevelNumber", 1), 2) << "the level is won";
+}
+
 TEST(ObstacleSceneTest, APassedWallStaysPassedOnReload) {
   Level2 g;
   g.store.SetString("level2Wallpassed", "true");
