@@ -143,4 +143,22 @@ TEST(ResetTriggerBoardTest, AfterTheLastObstacleTheBoardPlacesCarPartsAgain) {
     EXPECT_LE(static_cast<int>(u->upgraderType), static_cast<int>(game::UpgraderType::roller));
 }
 
+TEST(ResetTriggerBoardTest, TheSlotsItFreesAreForSaleAtOnce) {
+  game::testing::BoardFixture b;
+  Write(b.store, game::saved::spawnNumber, 5);
+  Write(b.store, game::saved::nitroLevel, "Car", 1);
+  b.SetMoney(5000.0f);
+  b.Load();
+  b.Put(0, game::UpgraderType::digger, 1);
+  for (int i = 1; i < game::testing::BoardFixture::kDocks; ++i)
+    b.Put(i, game::UpgraderType::wheel, 2);
+  b.board().CheckSpawnable();
+  ASSERT_EQ(b.board().spawnCostText->text, "FULL");
+
+  auto& reseter = ResetTriggerOnBoard(b, "wall", ObstacleType::digger, 1, 0.0f);
+  reseter.OnTriggerEntry(*b.car().object().GetComponent<eng::BoxCollider>());
+  EXPECT_EQ(b.board().spawnCostText->text, "1226 $");
+  EXPECT_TRUE(b.board().spawnerButton->interactable);
+}
+
 }  // namespace
