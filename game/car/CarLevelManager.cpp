@@ -160,6 +160,8 @@ void CarLevelManager::SetNitroLevel(int l) {
   }
   Write(world().store(), saved::nitroLevel, object().name(), l);
   visualiser->Visualize(l, "nitro");
+  // The free starter nitro depends on the car's nitro.
+  if (controller) controller->CheckSpawnable();
 }
 
 void CarLevelManager::SetWheelLevel(int l) {

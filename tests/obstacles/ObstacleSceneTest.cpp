@@ -6,6 +6,9 @@
 #include "engine/runner/Options.h"
 #include "engine/runner/Scenario.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/board/BoardCommands.h"
 #include "game/board/GameplayController.h"
 #include "game/board/Upgrader.h"
 #include "game/car/CarLevelManager.h"
@@ -130,6 +133,34 @@ TEST(ObstacleSceneTest, ACarWhoseReachLiesPastTheFinishStillCrossesIt) {
   for (int i = 0; i < 600 && g.store.GetInt("fakeLevelNumber", 1) == 1; ++i)
     g.Frames(1);
   EXPECT_EQ(g.store.GetInt("fakeLevelNumber", 1), 2) << "the level is won";
+}
+
+// Wheels fitted before any nitro stop the reach at the wall, so the board offers only diggers;
+// the car cannot move to use one. The next upgrader is a free nitro that gets it going.
+TEST(ObstacleSceneTest, WheelsFittedBeforeANitroStillGetTheCarGoing) {
+  Level2 g;
+  g.store.SetInt("SpawnNumber", 5);
+  g.world.LoadSceneNow(4);
+  g.Frames(2);
+  g.car = g.world.FindObjectOfType<CarLevelManager>();
+  GameplayController& board = *g.world.FindObjectOfType<GameplayController>();
+  g.car->SetWheelLevel(3);
+  ASSERT_TRUE(board.onlySpawnDigger);
+  EXPECT_EQ(board.spawnCostText->text, "Free");
+  ASSERT_TRUE(board.spawnerButton->interactable);
+
+  board.spawnerButton->Click();
+  g.Frames(1);
+  const std::vector<Upgrader*> bought = g.world.FindObjectsOfType<Upgrader>();
+  ASSERT_EQ(bought.size(), 1u);
+  EXPECT_EQ(bought[0]->upgraderType, UpgraderType::nitro);
+  EXPECT_EQ(bought[0]->level, 1);
+  DragWithPointer(
+      g.world, [&g](long n) { g.Frames(static_cast<int>(n)); }, bought[0]->object(),
+      g.car->object());
+  EXPECT_EQ(g.car->nitroLevel, 1);
+  g.Frames(70);
+  EXPECT_GT(g.store.GetFloat("money"), 0.0f) << "the car drives, so it earns";
 }
 
 TEST(ObstacleSceneTest, APassedWallStaysPassedOnReload) {
