@@ -112,7 +112,7 @@ void GameplayController::CheckSpawnable() {
   spawnerButton->object().SetActive(true);
   spawnerButtonWithAdd->object().SetActive(false);
 
-  spawnCost = SpawnPrice(Read(world().store(), saved::spawnNumber));
+  spawnCost = StarterNitroDue() ? 0.0f : SpawnPrice(Read(world().store(), saved::spawnNumber));
   if (spawnCost == 0.0f) {
     spawnCostText->text = "Free";
     spawnerButton->interactable = true;
@@ -192,8 +192,20 @@ Upgrader& GameplayController::PlaceAt(DockScript& dock) {
   return u;
 }
 
+bool GameplayController::StarterNitroDue() const {
+  // The first upgrader of the game keeps its own price; it is a nitro anyway. The board is
+  // searched only while the car has no nitro, so a driving car's income searches nothing.
+  if (Read(world().store(), saved::spawnNumber) < 1) return false;
+  if (!clm || clm->nitroLevel >= 1) return false;
+  for (const Upgrader* u : world().FindObjectsOfType<Upgrader>()) {
+    if (u->upgraderType == UpgraderType::nitro) return false;
+  }
+  return true;
+}
+
 void GameplayController::PlaceNewUpgrader(bool rewarded) {
   eng::PrefStore& store = world().store();
+  const bool starter = StarterNitroDue();
   if (tutorial1 && tutorial1->activeSelf()) {
     tutorial1->SetActive(false);
     tutorial2->SetActive(true);
@@ -218,20 +230,27 @@ void GameplayController::PlaceNewUpgrader(bool rewarded) {
     }
   }
 
-  const bool placed = !empty.empty();
-  if (!placed) {
+  Upgrader* placed = nullptr;
+  if (empty.empty()) {
     spawnerButton->interactable = false;
   } else if (model) {
-    Upgrader& u = PlaceAt(*empty.front());
-    u.level = model->level;
-    u.upgraderType = model->upgraderType;
+    placed = &PlaceAt(*empty.front());
+    placed->level = model->level;
+    placed->upgraderType = model->upgraderType;
   } else if (Read(store, saved::spawnNumber) < 1) {
-    PlaceAt(*firstDock);
+    // Known as a nitro from the start, so the buttons see it at once.
+    placed = &PlaceAt(*firstDock);
+    placed->upgraderType = UpgraderType::nitro;
   } else {
     const int pick = world().random().Range(0, static_cast<int>(empty.size()));
-    Upgrader& u = PlaceAt(*empty[static_cast<size_t>(pick)]);
-    if (onlySpawnDigger) u.upgraderType = UpgraderType::digger;
-    if (onlySpawnChain) u.upgraderType = UpgraderType::chain;
+    placed = &PlaceAt(*empty[static_cast<size_t>(pick)]);
+    if (onlySpawnDigger) placed->upgraderType = UpgraderType::digger;
+    if (onlySpawnChain) placed->upgraderType = UpgraderType::chain;
+  }
+  // Without a nitro the car neither drives nor earns, so it gets one whatever else is due.
+  if (placed && starter) {
+    placed->upgraderType = UpgraderType::nitro;
+    placed->level = 1;
   }
 
   if (placed) Write(store, saved::spawnNumber, Read(store, saved::spawnNumber) + 1);

@@ -74,6 +74,9 @@ class GameplayController : public eng::ComponentOf<GameplayController> {
 
   // The price of the next upgrader for spawn count n, from `costs`, the curve and the cap.
   float SpawnPrice(int n) const;
+  // After the first upgrader of the game: while the car has no nitro and no nitro upgrader is
+  // on the board, the next upgrader is a free level-1 nitro.
+  bool StarterNitroDue() const;
 
  private:
   void PlaceNewUpgrader(bool rewarded);

@@ -58,6 +58,7 @@ void Upgrader::Reflect(eng::FieldVisitor& v) {
 void Upgrader::OnFirstFrame() {
   eng::World& w = world();
   carLevelManager = w.FindObjectOfType<CarLevelManager>();
+  const bool chooses = upgraderType == UpgraderType::none;
   switch (upgraderType) {
     case UpgraderType::none:
       // The first upgrader of a game is always a nitro, so the car can start driving.
@@ -72,6 +73,8 @@ void Upgrader::OnFirstFrame() {
     case UpgraderType::nitro:
     case UpgraderType::engine:
     case UpgraderType::roller:
+    case UpgraderType::digger:
+    case UpgraderType::chain:
       typeString = UpgraderTypeString(upgraderType);
       break;
     default:
@@ -85,6 +88,8 @@ void Upgrader::OnFirstFrame() {
   if (Read(w.store(), saved::spawnNumber) == controller->level2OfferAfterSpawns) {
     if (auto* gm = w.FindObjectOfType<GameManager>()) gm->OfferLevelMultiplier();
   }
+  // A kind known only now (a restored upgrader) may be the nitro that ends the free starter.
+  if (chooses) controller->CheckSpawnable();
 }
 
 void Upgrader::ChooseLevel() {

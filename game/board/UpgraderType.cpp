@@ -30,6 +30,8 @@ const char* UpgraderTypeString(UpgraderType t) {
     case UpgraderType::nitro:
     case UpgraderType::engine:
     case UpgraderType::roller:
+    case UpgraderType::digger:
+    case UpgraderType::chain:
       return UpgraderTypeName(t);
     default:
       return "";
@@ -41,6 +43,8 @@ UpgraderType UpgraderTypeFromString(const std::string& s) {
   if (s == "nitro") return UpgraderType::nitro;
   if (s == "engine") return UpgraderType::engine;
   if (s == "roller") return UpgraderType::roller;
+  if (s == "digger") return UpgraderType::digger;
+  if (s == "chain") return UpgraderType::chain;
   return UpgraderType::none;
 }
 

@@ -18,9 +18,10 @@ enum class UpgraderType : int {
 
 // The enumerator's own name: the parameter key of the merge "upgrade" event.
 const char* UpgraderTypeName(UpgraderType t);
-// "wheel", "nitro", "engine", "roller" for the four car-part kinds; "" for the others.
+// The saved type string of the six kinds that can be fitted ("wheel" ... "chain"); "" for the
+// others.
 const char* UpgraderTypeString(UpgraderType t);
-// The kind a saved type string names; none for anything but the four car-part strings.
+// The kind a saved type string names; none for any other string.
 UpgraderType UpgraderTypeFromString(const std::string& s);
 // 2 for digger and chain, 4 for the others: the label shows "MAX" there and merges stop.
 int MaxLevel(UpgraderType t);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
@@ -16,6 +17,7 @@
 #include "game/board/Question.h"
 #include "game/board/UpgradeVisualizer.h"
 #include "game/board/Upgrader.h"
+#include "game/board/UpgraderType.h"
 #include "game/car/CarPositionerScript.h"
 #include "game/car/MoneyVisual.h"
 #include "game/car/NitroController.h"
@@ -33,6 +35,9 @@ void HideAll(eng::List<eng::Ptr<eng::SceneObject>>& models) {
   for (auto& m : models)
     m->SetActive(false);
 }
+
+// How far before the finish line a car whose rest marker lies beyond it starts.
+constexpr float kFinishGap = 1.0f;
 
 std::string LevelLabel(int l) {
   return "lv." + eng::FormatInt(l);
@@ -77,18 +82,29 @@ void CarLevelManager::OnFirstFrame() {
   minPosfirstPos = minPos->transform().localPosition();
   SetMoney(0.0f);
 
-  // A level outside a part's list (a tampered save) ends only that restore, so the car still
-  // gets its other levels, its lock, its place and its income.
-  const auto restore = [&](const char* call, auto setter, IntSuffixKey key) {
-    const int level = Read(store, key, name);
+  // A saved level no upgrader reaches (a tampered or stale save) is clamped to the part's range,
+  // from its starting level to its top, so the car shows its models and keeps a sound reach. A
+  // part list shorter than that range still ends only that restore, so the car gets its other
+  // levels, its lock, its place and its income.
+  const auto restore = [&](const char* call, auto setter, IntSuffixKey key, UpgraderType kind) {
+    const int stored = Read(store, key, name);
+    const int level = std::clamp(stored, key.def, MaxLevel(kind));
+    if (level != stored) {
+      eng::Log::Write(KeyOf(name, key.suffix) + ": saved level " + std::to_string(stored) +
+                      " is outside " + std::to_string(key.def) + ".." +
+                      std::to_string(MaxLevel(kind)) + "; restored as " + std::to_string(level));
+    }
     w.Guard(*this, call, [&] { (this->*setter)(level); });
   };
-  restore("SetNitroLevel", &CarLevelManager::SetNitroLevel, saved::nitroLevel);
-  restore("SetWheelLevel", &CarLevelManager::SetWheelLevel, saved::wheelLevel);
-  restore("SetDiggerlevel", &CarLevelManager::SetDiggerlevel, saved::diggerLevel);
-  restore("SetChainlevel", &CarLevelManager::SetChainlevel, saved::chainLevel);
-  restore("SetEngineLevel", &CarLevelManager::SetEngineLevel, saved::engineLevel);
-  restore("SetRollerLevel", &CarLevelManager::SetRollerLevel, saved::rollerLevel);
+  restore("SetNitroLevel", &CarLevelManager::SetNitroLevel, saved::nitroLevel, UpgraderType::nitro);
+  restore("SetWheelLevel", &CarLevelManager::SetWheelLevel, saved::wheelLevel, UpgraderType::wheel);
+  restore("SetDiggerlevel", &CarLevelManager::SetDiggerlevel, saved::diggerLevel,
+          UpgraderType::digger);
+  restore("SetChainlevel", &CarLevelManager::SetChainlevel, saved::chainLevel, UpgraderType::chain);
+  restore("SetEngineLevel", &CarLevelManager::SetEngineLevel, saved::engineLevel,
+          UpgraderType::engine);
+  restore("SetRollerLevel", &CarLevelManager::SetRollerLevel, saved::rollerLevel,
+          UpgraderType::roller);
 
   Write(store, saved::lock, name, 1);
   SetCarPos();
@@ -144,6 +160,8 @@ void CarLevelManager::SetNitroLevel(int l) {
   }
   Write(world().store(), saved::nitroLevel, object().name(), l);
   visualiser->Visualize(l, "nitro");
+  // The free starter nitro depends on the car's nitro.
+  if (controller) controller->CheckSpawnable();
 }
 
 void CarLevelManager::SetWheelLevel(int l) {
@@ -206,7 +224,11 @@ void CarLevelManager::SetMinMax() {
   minT.SetLocalPosition(
       {minPosfirstPos.x, minPosfirstPos.y, minPosfirstPos.z + positionerZMultiplier * steps});
   maxT.SetLocalPosition(minT.localPosition() + glm::vec3(0.0f, 0.0f, 5.0f));
-  if (obstacles.empty()) return;
+  if (obstacles.empty()) {
+    // Nothing blocks any more: the board offers car parts again.
+    if (controller) controller->onlySpawnChain = controller->onlySpawnDigger = false;
+    return;
+  }
 
   // Last to first, so the nearest unbeaten obstacle is the one that clamps the reach.
   for (size_t i = 0; i < obstacles.size(); ++i) {
@@ -233,6 +255,18 @@ void CarLevelManager::SetMinMax() {
 
 void CarLevelManager::SetCarPos() {
   transform().SetLocalPosition(minPos->transform().localPosition());
+  // A rest marker at or past the finish would start the car beyond the finish line, which it
+  // then never crosses: it waits just before the line instead and drives over it.
+  const eng::SceneObject* finish = world().FindWithTag("Finish");
+  if (!finish) return;
+  const eng::Collider* line = finish->GetComponent<eng::Collider>();
+  const float lineZ = line ? line->bounds().min.z : finish->transform().position().z;
+  glm::vec3 p = transform().position();
+  const eng::Collider* body = object().GetComponent<eng::Collider>();
+  const float front = body ? body->bounds().max.z - p.z : 0.0f;
+  if (p.z + front + kFinishGap <= lineZ) return;
+  p.z = lineZ - kFinishGap - front;
+  transform().SetPosition(p);
 }
 
 void CarLevelManager::SetMoney(float f) {

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/board/DockScript.h"
+#include "game/board/GameplayController.h"
 #include "game/board/Upgrader.h"
 #include "game/car/CarLevelManager.h"
 #include "game/obstacles/ObstacleController.h"
@@ -30,6 +31,8 @@ void DiggerChainReseter::OnTriggerEntry(eng::Collider& other) {
         true;
     world().Destroy(u->object());
   }
+  // The freed slots are for sale at once.
+  if (car.controller) car.controller->CheckSpawnable();
 }
 
 }  // namespace game

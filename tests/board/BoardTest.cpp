@@ -103,6 +103,7 @@ TEST(BoardButtons, FreeThenPricesThenFull) {
 TEST(BoardButtons, RewardedButtonReplacesTheDisabledOneOnlyWithAVideo) {
   BoardFixture f;
   Write(f.store, saved::spawnNumber, 1);
+  Write(f.store, saved::nitroLevel, "Car", 1);  // no free starter nitro is due
   f.Load();
   GameplayController& b = f.board();
   EXPECT_TRUE(b.spawnerButton->object().activeSelf());
@@ -175,6 +176,7 @@ TEST(BoardSpawn, LastFreeSlotGetsATwinOfTheLowestUpgrader) {
 TEST(BoardSpawn, OnlySpawnDiggerMakesRandomPlacementsDiggers) {
   BoardFixture f;
   Write(f.store, saved::spawnNumber, 3);
+  Write(f.store, saved::nitroLevel, "Car", 1);  // no free starter nitro is due
   Write(f.store, saved::upgraderSpawnLevel, 2);
   f.Load();
   f.board().onlySpawnDigger = true;

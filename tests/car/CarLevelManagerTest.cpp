@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/board/GameplayController.h"
 #include "game/obstacles/ObstacleController.h"
 #include "tests/car/CarFixture.h"
@@ -69,14 +70,14 @@ TEST_F(CarLevelTest, ReachFollowsCarLevel) {
 
 TEST_F(CarLevelTest, FirstFrameRestoresAndResavesLevels) {
   f.Build();
-  SaveLevels(1, 2, 1, 3);
+  SaveLevels(1, 2, 1, 2);
   f.store.SetInt("CarchainLevel", 2);
   f.store.SetInt("CarrollerLevel", 1);
   f.Start();
   EXPECT_EQ(f.clm->nitroLevel, 1);
   EXPECT_EQ(f.clm->chainLevel, 2);
   EXPECT_EQ(f.clm->rollerLevel, 1);
-  EXPECT_TRUE(f.clm->diggers2[3]->activeSelf());
+  EXPECT_TRUE(f.clm->diggers2[2]->activeSelf());
   EXPECT_FALSE(f.clm->diggers2[0]->activeSelf());
   EXPECT_TRUE(f.wheelScripts[1]->wheels[2]->activeSelf());
   EXPECT_TRUE(f.wheelScripts[1]->chains[2]->activeSelf());
@@ -168,15 +169,17 @@ TEST_F(CarLevelTest, FinishWithoutGameManagerResetsOnlyObstacleKeys) {
   EXPECT_EQ(f.store.GetInt("CarwheelLevel"), 3);
 }
 
-// A tampered save ends that restore alone: logged, no crash, the rest of the start goes on.
-TEST_F(CarLevelTest, OutOfRangeSavedLevelEndsOnlyThatSetter) {
+// A scene whose part list is too short ends that restore alone: logged, no crash, the rest of
+// the start goes on.
+TEST_F(CarLevelTest, ShortPartListEndsOnlyThatRestore) {
+  f.options.wheelModels = 3;  // levels 0..2
   f.Build();
-  SaveLevels(1, 9, 0, 0);
+  SaveLevels(1, 4, 0, 0);
   f.store.SetInt("CarengineLevel", 1);
   eng::LogCapture log;
   f.Start();
   EXPECT_TRUE(log.Contains("SetWheelLevel")) << ::testing::PrintToString(log.Lines());
-  EXPECT_EQ(f.store.GetInt("CarwheelLevel"), 9) << "the saved value is left as it was";
+  EXPECT_EQ(f.store.GetInt("CarwheelLevel"), 4) << "the saved value is left as it was";
   EXPECT_EQ(f.clm->wheelLevel, 1) << "the failing step comes before the level is kept";
   EXPECT_EQ(f.clm->engineLevel, 1) << "later restores still run";
   EXPECT_EQ(f.store.GetInt("Carlock"), 1);
@@ -187,6 +190,62 @@ TEST_F(CarLevelTest, OutOfRangeSavedLevelEndsOnlyThatSetter) {
   f.clm->SetWheelLevel(2);  // a valid upgrade afterwards works
   EXPECT_EQ(f.store.GetInt("CarwheelLevel"), 2);
   EXPECT_TRUE(f.wheelScripts[0]->wheels[2]->activeSelf());
+}
+
+// A tampered or stale save cannot leave the car without models, past the finish, idle.
+TEST_F(CarLevelTest, SavedLevelsOutsideWhatUpgradersReachAreClampedAndLogged) {
+  f.options.nitroModels = 5;
+  f.options.engineModels = 5;
+  f.options.rollerModels = 5;
+  f.options.diggerModels = 3;
+  f.options.chainModels = 3;
+  f.Build();
+  struct Case {
+    const char* key;
+    int saved;
+    int restored;
+    int game::CarLevelManager::*level;
+  };
+  const Case cases[] = {
+      {"Carnitrolevel", 9, 4, &game::CarLevelManager::nitroLevel},
+      {"CarwheelLevel", -3, 1, &game::CarLevelManager::wheelLevel},
+      {"CarengineLevel", 3, 3, &game::CarLevelManager::engineLevel},
+      {"CarrollerLevel", -1, 0, &game::CarLevelManager::rollerLevel},
+      {"CardiggerLevel", 5, 2, &game::CarLevelManager::diggerLevel},
+      {"CarchainLevel", -2, 0, &game::CarLevelManager::chainLevel},
+  };
+  for (const Case& c : cases)
+    f.store.SetInt(c.key, c.saved);
+  eng::LogCapture log;
+  f.Start();
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.clm->*c.level, c.restored) << c.key;
+    EXPECT_EQ(f.store.GetInt(c.key), c.restored) << c.key;
+    EXPECT_EQ(log.Count(c.key), c.saved == c.restored ? 0u : 1u)
+        << c.key << ::testing::PrintToString(log.Lines());
+  }
+  EXPECT_TRUE(f.clm->nitros[4]->activeSelf());
+  EXPECT_EQ(f.cps->carMoveState, game::CarMoveState::goMin);
+  EXPECT_LT(f.CarZ(), f.options.finishZ);
+  f.Frames(70);
+  EXPECT_GT(f.Money(), 0.0f) << "the car drives, so it earns";
+}
+
+TEST_F(CarLevelTest, AReachPastTheFinishStartsTheCarJustBeforeItSoItDrivesOverIt) {
+  f.options.finishZ = 30.0f;
+  f.Build();
+  f.finish->AddComponent<eng::BoxCollider>();  // 1 unit deep: its near face at 29.5
+  f.car->AddComponent<eng::BoxCollider>().size = {1.0f, 1.0f, 3.0f};  // the front 1.5 ahead
+  f.clm->positionerZMultiplier = 1.0f;
+  SaveLevels(3, 3, 2);  // carLevel 8: rests at 45
+  f.Start();
+  ASSERT_FLOAT_EQ(f.MinZ(), 45.0f);
+  const float front = f.CarZ() + 1.5f;
+  EXPECT_LT(front, 29.5f);
+  EXPECT_GT(front, 27.5f) << "a little before the finish, not back at the start";
+
+  f.Frames(600);
+  EXPECT_FLOAT_EQ(f.CarZ(), f.MinZ()) << "it drove over the finish to its rest marker";
 }
 
 }  // namespace

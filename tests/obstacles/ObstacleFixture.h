@@ -12,24 +12,31 @@
 
 namespace obstacletest {
 
+// A record under `parent` with its stop marker `stopZ` along the track; filled while hidden,
+// as a scene is, and listed in the car's obstacles.
+inline game::ObstacleController& AddRecord(eng::World& w, eng::SceneObject& parent,
+                                           game::CarLevelManager& car, const std::string& id,
+                                           game::ObstacleType type, int level, float stopZ) {
+  eng::SceneObject& o = w.CreateObject("Obstacle_" + id, &parent);
+  o.SetActive(false);
+  eng::SceneObject& stop = w.CreateObject("Stop", &o);
+  stop.transform().SetLocalPosition({0.0f, 0.0f, stopZ});
+  auto& rec = o.AddComponent<game::ObstacleController>();
+  rec.level = level;
+  rec.obstacleType = type;
+  rec.id = id;
+  rec.obstaclePos = &stop;
+  car.obstacles.emplace_back(&rec);
+  o.SetActive(true);
+  return rec;
+}
+
 // The car scene of CarFixture with obstacle records and stone walls added in code. The car
 // rests at local z 10 on the track; the track is the scene's root at the world origin.
 struct ObstacleFixture : cartest::CarFixture {
-  // A record under the track with its stop marker `stopZ` along the track; filled while
-  // hidden, as a scene is, and listed in the car's obstacles.
   game::ObstacleController& Record(const std::string& id, game::ObstacleType type, int level,
                                    float stopZ) {
-    eng::SceneObject& o = Child(*track, "Obstacle_" + id, false);
-    eng::SceneObject& stop = Child(o, "Stop");
-    stop.transform().SetLocalPosition({0.0f, 0.0f, stopZ});
-    auto& rec = o.AddComponent<game::ObstacleController>();
-    rec.level = level;
-    rec.obstacleType = type;
-    rec.id = id;
-    rec.obstaclePos = &stop;
-    clm->obstacles.emplace_back(&rec);
-    o.SetActive(true);
-    return rec;
+    return AddRecord(world, *track, *clm, id, type, level, stopZ);
   }
 
   // A wall of `parts` locked parts at z under `parent`, with its trigger and intact mesh.

@@ -6,6 +6,11 @@
 #include "engine/runner/Options.h"
 #include "engine/runner/Scenario.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/board/BoardCommands.h"
+#include "game/board/GameplayController.h"
+#include "game/board/Upgrader.h"
 #include "game/car/CarLevelManager.h"
 #include "game/obstacles/BallWall.h"
 #include "game/obstacles/ObstacleController.h"
@@ -76,6 +81,86 @@ TEST(ObstacleSceneTest, TheCarStopsAtTheWallThenBreaksThroughWithADigger) {
   EXPECT_EQ(g.car->diggerLevel, 0) << "the reset trigger behind the wall took the digger";
   ASSERT_EQ(g.car->obstacles.size(), 1u);
   EXPECT_FLOAT_EQ(g.MaxZ(), gateStop);
+}
+
+// Played as on a phone: the car breaks the wall, is stopped at the gate, gets its chain and
+// passes the gate's reset trigger; from then on nothing blocks, so buying gives car parts.
+TEST(ObstacleSceneTest, PastTheLastObstacleTheBoardOffersCarPartsAgain) {
+  Level2 g;
+  GameplayController& board = *g.world.FindObjectOfType<GameplayController>();
+  g.store.SetInt("SpawnNumber", 5);
+  g.car->SetNitroLevel(3);
+  g.car->SetWheelLevel(2);
+  g.car->SetEngineLevel(2);  // carLevel 7: rests beyond the gate, short of the finish
+  g.car->SetDiggerlevel(1);
+  const float gateStop = g.car->obstacles[1]->obstaclePos->transform().localPosition().z;
+  for (int i = 0; i < 2000 && g.CarZ() < gateStop - 2.5f; ++i)
+    g.Frames(1);
+  ASSERT_EQ(g.car->obstacles.size(), 1u) << "the wall is broken";
+  EXPECT_TRUE(board.onlySpawnChain);
+
+  g.car->SetChainlevel(1);
+  for (int i = 0; i < 2000 && !g.car->obstacles.empty(); ++i)
+    g.Frames(1);
+  ASSERT_TRUE(g.car->obstacles.empty()) << "the gate's reset trigger passed it";
+  EXPECT_EQ(g.car->chainLevel, 0);
+  EXPECT_FALSE(board.onlySpawnChain);
+  EXPECT_FALSE(board.onlySpawnDigger);
+
+  for (int i = 0; i < 3; ++i)
+    board.SpawnUpgraderReward();
+  g.Frames(1);
+  const std::vector<Upgrader*> bought = g.world.FindObjectsOfType<Upgrader>();
+  ASSERT_EQ(bought.size(), 3u);
+  for (const Upgrader* u : bought)
+    EXPECT_LE(static_cast<int>(u->upgraderType), static_cast<int>(UpgraderType::roller));
+}
+
+// Relaunched with both obstacles passed and a full car, the reach lies far past the finish:
+// the car starts before the line and crosses it on its way to the rest marker.
+TEST(ObstacleSceneTest, ACarWhoseReachLiesPastTheFinishStillCrossesIt) {
+  Level2 g;
+  for (const char* key : {"Carnitrolevel", "CarwheelLevel", "CarengineLevel", "CarrollerLevel"})
+    g.store.SetInt(key, 4);
+  g.store.SetString("level2Wallpassed", "true");
+  g.store.SetString("level2Gatepassed", "true");
+  g.world.LoadSceneNow(4);
+  g.Frames(2);
+  g.car = g.world.FindObjectOfType<CarLevelManager>();
+  const float finishZ = g.world.FindWithTag("Finish")->transform().localPosition().z;
+  ASSERT_GT(g.car->minPos->transform().localPosition().z, finishZ);
+  EXPECT_LT(g.CarZ(), finishZ - 1.0f);
+  for (int i = 0; i < 600 && g.store.GetInt("fakeLevelNumber", 1) == 1; ++i)
+    g.Frames(1);
+  EXPECT_EQ(g.store.GetInt("fakeLevelNumber", 1), 2) << "the level is won";
+}
+
+// Wheels fitted before any nitro stop the reach at the wall, so the board offers only diggers;
+// the car cannot move to use one. The next upgrader is a free nitro that gets it going.
+TEST(ObstacleSceneTest, WheelsFittedBeforeANitroStillGetTheCarGoing) {
+  Level2 g;
+  g.store.SetInt("SpawnNumber", 5);
+  g.world.LoadSceneNow(4);
+  g.Frames(2);
+  g.car = g.world.FindObjectOfType<CarLevelManager>();
+  GameplayController& board = *g.world.FindObjectOfType<GameplayController>();
+  g.car->SetWheelLevel(3);
+  ASSERT_TRUE(board.onlySpawnDigger);
+  EXPECT_EQ(board.spawnCostText->text, "Free");
+  ASSERT_TRUE(board.spawnerButton->interactable);
+
+  board.spawnerButton->Click();
+  g.Frames(1);
+  const std::vector<Upgrader*> bought = g.world.FindObjectsOfType<Upgrader>();
+  ASSERT_EQ(bought.size(), 1u);
+  EXPECT_EQ(bought[0]->upgraderType, UpgraderType::nitro);
+  EXPECT_EQ(bought[0]->level, 1);
+  DragWithPointer(
+      g.world, [&g](long n) { g.Frames(static_cast<int>(n)); }, bought[0]->object(),
+      g.car->object());
+  EXPECT_EQ(g.car->nitroLevel, 1);
+  g.Frames(70);
+  EXPECT_GT(g.store.GetFloat("money"), 0.0f) << "the car drives, so it earns";
 }
 
 TEST(ObstacleSceneTest, APassedWallStaysPassedOnReload) {

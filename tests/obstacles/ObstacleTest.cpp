@@ -83,6 +83,20 @@ TEST_F(ResetTriggerTest, OtherTagsAndAMissingRecordLeaveItArmed) {
   EXPECT_EQ(f.store.GetString("wallpassed", "false"), "false");
 }
 
+// An obstacle record on the board fixture's track, its stop marker `stopZ` past the car's rest
+// marker, with its reset trigger.
+game::DiggerChainReseter& ResetTriggerOnBoard(game::testing::BoardFixture& b, const std::string& id,
+                                              ObstacleType type, int level, float stopZ) {
+  auto& record =
+      obstacletest::AddRecord(b.world, *b.car().object().parent(), b.car(), id, type, level, stopZ);
+  eng::SceneObject& o = b.world.CreateObject("Reset_" + id);
+  o.AddComponent<eng::BoxCollider>().isTrigger = true;
+  auto& reseter = o.AddComponent<game::DiggerChainReseter>();
+  reseter.obs = &record;
+  b.car().object().SetTag("Player");
+  return reseter;
+}
+
 TEST(ResetTriggerBoardTest, RemovesEveryActiveDiggerAndChainUpgrader) {
   game::testing::BoardFixture b;
   b.Load();
@@ -93,19 +107,7 @@ TEST(ResetTriggerBoardTest, RemovesEveryActiveDiggerAndChainUpgrader) {
   game::Upgrader& hidden = b.Put(3, UpgraderType::digger, 2);
   hidden.object().SetActive(false);
 
-  eng::SceneObject& rec = b.world.CreateObject("Obstacle", b.car().object().parent());
-  rec.SetActive(false);
-  eng::SceneObject& stop = b.world.CreateObject("Stop", &rec);
-  auto& record = rec.AddComponent<game::ObstacleController>();
-  record.id = "gate";
-  record.obstaclePos = &stop;
-  rec.SetActive(true);
-  eng::SceneObject& o = b.world.CreateObject("Reset");
-  o.AddComponent<eng::BoxCollider>().isTrigger = true;
-  auto& reseter = o.AddComponent<game::DiggerChainReseter>();
-  reseter.obs = &record;
-
-  b.car().object().SetTag("Player");
+  auto& reseter = ResetTriggerOnBoard(b, "gate", ObstacleType::digger, 0, 0.0f);
   reseter.OnTriggerEntry(*b.car().object().GetComponent<eng::BoxCollider>());
   b.Frames(1);
   EXPECT_TRUE(b.dock(0).isEmpty);
@@ -116,6 +118,47 @@ TEST(ResetTriggerBoardTest, RemovesEveryActiveDiggerAndChainUpgrader) {
   EXPECT_EQ(b.on(2)->upgraderType, UpgraderType::wheel);
   EXPECT_FALSE(b.dock(3).isEmpty) << "a hidden upgrader is left alone";
   EXPECT_FALSE(hidden.destroyed());
+}
+
+// Passing the last obstacle takes the chain back to 0 while the gate is still listed; once it
+// is gone nothing blocks, so the board must offer car parts again.
+TEST(ResetTriggerBoardTest, AfterTheLastObstacleTheBoardPlacesCarPartsAgain) {
+  game::testing::BoardFixture b;
+  Write(b.store, game::saved::spawnNumber, 5);
+  Write(b.store, game::saved::nitroLevel, "Car", 1);
+  b.Load();
+  auto& reseter = ResetTriggerOnBoard(b, "gate", ObstacleType::chain, 1, 3.0f);
+  b.car().SetChainlevel(1);
+  ASSERT_FALSE(b.board().onlySpawnChain);
+
+  reseter.OnTriggerEntry(*b.car().object().GetComponent<eng::BoxCollider>());
+  ASSERT_TRUE(b.car().obstacles.empty());
+  EXPECT_FALSE(b.board().onlySpawnChain);
+  EXPECT_FALSE(b.board().onlySpawnDigger);
+  for (int i = 0; i < 3; ++i)
+    b.board().SpawnUpgraderReward();
+  b.Frames(1);
+  ASSERT_EQ(b.upgraders().size(), 3u);
+  for (game::Upgrader* u : b.upgraders())
+    EXPECT_LE(static_cast<int>(u->upgraderType), static_cast<int>(game::UpgraderType::roller));
+}
+
+TEST(ResetTriggerBoardTest, TheSlotsItFreesAreForSaleAtOnce) {
+  game::testing::BoardFixture b;
+  Write(b.store, game::saved::spawnNumber, 5);
+  Write(b.store, game::saved::nitroLevel, "Car", 1);
+  b.SetMoney(5000.0f);
+  b.Load();
+  b.Put(0, game::UpgraderType::digger, 1);
+  for (int i = 1; i < game::testing::BoardFixture::kDocks; ++i)
+    b.Put(i, game::UpgraderType::wheel, 2);
+  b.board().CheckSpawnable();
+  ASSERT_EQ(b.board().spawnCostText->text, "FULL");
+
+  auto& reseter = ResetTriggerOnBoard(b, "wall", ObstacleType::digger, 1, 0.0f);
+  reseter.OnTriggerEntry(*b.car().object().GetComponent<eng::BoxCollider>());
+  EXPECT_EQ(b.board().spawnCostText->text, "1226 $");
+  EXPECT_TRUE(b.board().spawnerButton->interactable);
 }
 
 }  // namespace
