@@ -227,9 +227,10 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& j, const std::string& 
     e.Number("z", q.z, true, kMinPlacementZ, d.finish);
     d.questionMarks.push_back(q);
   });
-  for (auto [key, list] : {std::pair{"fires", &d.fires}, std::pair{"dust", &d.dust},
-                           std::pair{"bombZones", &d.bombZones}}) {
-    r.List(key, [&](Reader& e) {
+  for (const auto& spots : {std::pair{"fires", &d.fires}, std::pair{"dust", &d.dust},
+                            std::pair{"bombZones", &d.bombZones}}) {
+    std::vector<LevelData::Spot>* list = spots.second;
+    r.List(spots.first, [&](Reader& e) {
       LevelData::Spot s;
       e.Number("z", s.z, true, 0.0f, d.trackLength);
       e.Number("x", s.x, false, -20.0f, 20.0f);
