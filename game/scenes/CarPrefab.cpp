@@ -1,5 +1,6 @@
 #include "game/scenes/CarPrefab.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/World.h"
@@ -33,6 +34,11 @@ constexpr int kToolLevels = 3;
 
 float Grow(int l, float base, float step) {
   return base + step * static_cast<float>(l);
+}
+
+// The digger's blade in the car: low on the nose, tilted back, wider at each level.
+Pose DiggerBlade(int level) {
+  return {{0.0f, 0.4f, 1.85f}, {-15.0f, 0.0f, 0.0f}, {Grow(level, 1.6f, 0.4f), 0.55f, 0.18f}};
 }
 
 eng::ParticleSystem& Flame(eng::World& w, eng::SceneObject& parent, glm::vec3 at) {
@@ -138,9 +144,8 @@ void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
       clm.diggers2.emplace_back(&Node(w, parts, name, {}, false));
       continue;
     }
-    eng::SceneObject& digger =
-        Shape(w, parts, name, MeshKind::Box, l == 1 ? palette::kDigger : palette::kGold,
-              {{0.0f, 0.4f, 1.85f}, {-15.0f, 0.0f, 0.0f}, {Grow(l, 1.6f, 0.4f), 0.55f, 0.18f}});
+    eng::SceneObject& digger = Shape(w, parts, name, MeshKind::Box,
+                                     l == 1 ? palette::kDigger : palette::kGold, DiggerBlade(l));
     digger.SetTag("digger");
     digger.SetActive(false);
     clm.diggers2.emplace_back(&digger);
@@ -193,6 +198,16 @@ void MoneyPopups(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
 }
 
 }  // namespace
+
+DiggerFootprint DiggerFootprintAt(int level) {
+  const Pose blade = DiggerBlade(level);
+  // The tilt about x turns part of the blade's depth into height.
+  const float tilt = glm::radians(blade.euler.x);
+  const glm::vec2 half{0.5f * blade.scale.x, 0.5f * (blade.scale.y * std::cos(tilt) +
+                                                     blade.scale.z * std::abs(std::sin(tilt)))};
+  const glm::vec2 centre{blade.position.x, blade.position.y};
+  return {centre - half, centre + half};
+}
 
 CarPrefab BuildCar(eng::World& world, eng::SceneObject& track, const CarHud& hud) {
   eng::SceneObject& minPos = Node(world, track, "MinPos", {{0.0f, 0.0f, layout::kRestZ}});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 namespace eng {
 class SceneObject;
 class Text;
@@ -27,6 +29,14 @@ struct CarPrefab {
   CarLevelManager* clm = nullptr;
   CarPositionerScript* cps = nullptr;
 };
+
+// Where the blade of the digger of `level` (1 or 2) cuts across a wall ahead of the car, in the
+// car's x (across) and y (up), with the car at rest on the road.
+struct DiggerFootprint {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+};
+DiggerFootprint DiggerFootprintAt(int level);
 
 // The player's car on `track` ("Track/Car"), its two reach markers, part models for every
 // level the upgraders reach, wheel dust, nitro flames, the rope and the income popups.

@@ -4,6 +4,7 @@
 #include "game/flow/CloseB.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/Prefabs.h"
+#include "game/scenes/Scenes.h"
 #include "game/services/AddMng.h"
 #include "game/services/AnalyticsBootstrap.h"
 #include "game/services/ImpressionEvents.h"
@@ -58,7 +59,8 @@ void BuildFirstScene(eng::World& world) {
   auto& gm = root.AddComponent<GameManager>();
   gm.successMenu = &success;
   gm.failMenu = &fail;
-  gm.loopAfter = 2;
+  // After the last level the loop starts again at level 2: the tutorial is played once.
+  gm.loopAfter = kFirstLevelScene;
   gm.upgradermultiplierOffer = &offer;
   gm.levelNumText = &levelText;
   gm.endLevelMoneyMultpilierText = &multiplierText;

@@ -1,7 +1,13 @@
 #include "game/scenes/LevelData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "game/scenes/LevelLayout.h"
 
 namespace game {
 namespace {
@@ -14,8 +20,22 @@ class Reader {
 
   bool ok() const { return error_.empty(); }
 
+  // A key the reader never asked for is most likely a misspelt one.
+  void RejectUnknown() {
+    if (!ok()) return;
+    for (const auto& item : j_.items()) {
+      if (std::find(known_.begin(), known_.end(), item.key()) != known_.end()) continue;
+      std::string list;
+      for (const auto& k : known_)
+        list += (list.empty() ? "\"" : ", \"") + k + "\"";
+      error_ = Join(item.key().c_str()) + " is not a known field (known: " + list + ")";
+      return;
+    }
+  }
+
   void Number(const char* key, float& out, bool required, float min, float max) {
     if (!ok()) return;
+    known_.emplace_back(key);
     auto it = j_.find(key);
     if (it == j_.end()) {
       if (required) Fail(key, "is missing");
@@ -30,6 +50,7 @@ class Reader {
   }
   void Int(const char* key, int& out, bool required, int min, int max) {
     if (!ok()) return;
+    known_.emplace_back(key);
     auto it = j_.find(key);
     if (it == j_.end()) {
       if (required) Fail(key, "is missing");
@@ -45,6 +66,7 @@ class Reader {
   void Text(const char* key, std::string& out, bool required,
             const std::vector<std::string>& allowed = {}) {
     if (!ok()) return;
+    known_.emplace_back(key);
     auto it = j_.find(key);
     if (it == j_.end()) {
       if (required) Fail(key, "is missing");
@@ -65,6 +87,7 @@ class Reader {
   }
   void Color(const char* key, std::vector<float>& out) {
     if (!ok()) return;
+    known_.emplace_back(key);
     auto it = j_.find(key);
     if (it == j_.end()) return Fail(key, "is missing");
     if (!it->is_array() || it->size() != 3) return Fail(key, "must be [r, g, b]");
@@ -80,6 +103,7 @@ class Reader {
   template <class F>
   void List(const char* key, F&& each) {
     if (!ok()) return;
+    known_.emplace_back(key);
     auto it = j_.find(key);
     if (it == j_.end()) return;
     if (!it->is_array()) return Fail(key, "must be a list");
@@ -92,6 +116,7 @@ class Reader {
       }
       Reader r(e, where, error_);
       each(r);
+      r.RejectUnknown();
     }
   }
 
@@ -108,7 +133,65 @@ class Reader {
   const nlohmann::json& j_;
   std::string path_;
   std::string& error_;
+  std::vector<std::string> known_;
 };
+
+// Ids name saved keys, so one id twice in a file would share a saved value.
+void CheckUniqueIds(const LevelData& d, std::string& error) {
+  std::vector<std::pair<std::string, std::string>> seen;  // id, where
+  auto check = [&](const std::string& id, const std::string& where) {
+    if (!error.empty()) return;
+    for (const auto& [other, at] : seen) {
+      if (other == id) {
+        error = where + ".id \"" + id + "\" is already used by " + at;
+        return;
+      }
+    }
+    seen.emplace_back(id, where);
+  };
+  for (size_t i = 0; i < d.obstacles.size(); ++i)
+    check(d.obstacles[i].id, "obstacles[" + std::to_string(i) + "]");
+  for (size_t i = 0; i < d.questionMarks.size(); ++i)
+    check(d.questionMarks[i].id, "questionMarks[" + std::to_string(i) + "]");
+}
+
+void CheckSkyOrder(const LevelData& d, std::string& error) {
+  for (size_t i = 1; i < d.skyZones.size() && error.empty(); ++i) {
+    if (d.skyZones[i].z <= d.skyZones[i - 1].z) {
+      error = "skyZones[" + std::to_string(i) + "].z must be greater than skyZones[" +
+              std::to_string(i - 1) + "].z";
+    }
+  }
+}
+
+// Any exception from the file system or the stream ends in a message, never above the caller.
+std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+  try {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      error = path + ": is a directory, not a level file";
+      return std::nullopt;
+    }
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+      error = path + ": cannot read the level file";
+      return std::nullopt;
+    }
+    std::ostringstream text;
+    text << f.rdbuf();
+    if (f.bad()) {
+      error = path + ": cannot read the level file";
+      return std::nullopt;
+    }
+    return text.str();
+  } catch (const std::exception& e) {
+    error = path + ": cannot read the level file (" + e.what() + ")";
+    return std::nullopt;
+  }
+}
+
+// A car with every part at the top level reaches this far.
+constexpr float kMaxFinish = layout::ReachAt(layout::kTopCarLevel);
 
 }  // namespace
 
@@ -122,27 +205,32 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& j, const std::string& 
   LevelData d;
   Reader r(j, "", error);
   r.Text("name", d.name, true);
-  r.Number("trackLength", d.trackLength, true, 20.0f, 5000.0f);
-  r.Number("finish", d.finish, true, 10.0f, 5000.0f);
+  r.Number("trackLength", d.trackLength, true, 20.0f, 1000.0f);
+  r.Number("finish", d.finish, true, 10.0f, 1000.0f);
   if (r.ok() && d.finish > d.trackLength) error = "finish must not lie beyond trackLength";
+  if (r.ok() && d.finish > kMaxFinish) {
+    error = "finish must be at most " + std::to_string(static_cast<int>(kMaxFinish)) +
+            ", the reach of a car with every part at level 4";
+  }
   r.List("obstacles", [&](Reader& e) {
     LevelData::Obstacle o;
     e.Text("id", o.id, true);
     e.Text("type", o.type, true, {"digger", "chain"});
     e.Int("level", o.level, true, 1, 2);
-    e.Number("z", o.z, true, 0.0f, d.finish);
+    e.Number("z", o.z, true, kMinPlacementZ, d.finish);
     d.obstacles.push_back(o);
   });
   r.List("questionMarks", [&](Reader& e) {
     LevelData::QuestionMark q;
     e.Text("id", q.id, true);
     e.Text("part", q.part, true, {"wheel", "nitro", "engine", "roller"});
-    e.Number("z", q.z, true, 0.0f, d.finish);
+    e.Number("z", q.z, true, kMinPlacementZ, d.finish);
     d.questionMarks.push_back(q);
   });
-  for (auto [key, list] : {std::pair{"fires", &d.fires}, std::pair{"dust", &d.dust},
-                           std::pair{"bombZones", &d.bombZones}}) {
-    r.List(key, [&](Reader& e) {
+  for (const auto& spots : {std::pair{"fires", &d.fires}, std::pair{"dust", &d.dust},
+                            std::pair{"bombZones", &d.bombZones}}) {
+    std::vector<LevelData::Spot>* list = spots.second;
+    r.List(spots.first, [&](Reader& e) {
       LevelData::Spot s;
       e.Number("z", s.z, true, 0.0f, d.trackLength);
       e.Number("x", s.x, false, -20.0f, 20.0f);
@@ -156,6 +244,9 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& j, const std::string& 
     e.Color("color2", z.color2);
     d.skyZones.push_back(z);
   });
+  r.RejectUnknown();
+  if (error.empty()) CheckUniqueIds(d, error);
+  if (error.empty()) CheckSkyOrder(d, error);
   if (!error.empty()) {
     error = source + ": " + error;
     return std::nullopt;
@@ -164,12 +255,9 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& j, const std::string& 
 }
 
 std::optional<LevelData> LoadLevelFile(const std::string& path, std::string& error) {
-  std::ifstream f(path);
-  if (!f) {
-    error = path + ": cannot read the level file";
-    return std::nullopt;
-  }
-  nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+  const std::optional<std::string> text = ReadFile(path, error);
+  if (!text) return std::nullopt;
+  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded()) {
     error = path + ": not valid JSON";
     return std::nullopt;

@@ -9,7 +9,8 @@
 namespace game {
 
 // What a level file says: the track, the finish and the lists of things placed along it.
-// Positions along the track are z in world units from the car's rest marker.
+// Positions along the track are z in world units from the car's rest marker; docs/levels.md
+// describes every field.
 struct LevelData {
   struct Obstacle {
     std::string id;
@@ -43,8 +44,12 @@ struct LevelData {
   std::vector<SkyZone> skyZones;
 };
 
-// Reads a level file. On a problem, returns nothing and sets `error` to one clear message
-// naming the file and the field.
+// Things on the track must stand more than this far ahead of the start, or they count as
+// already passed and hide at the first frame.
+inline constexpr float kMinPlacementZ = 4.0f;
+
+// Reads a level file. On a problem (no file, a directory, not JSON, a wrong field), returns
+// nothing and sets `error` to one clear message naming the file and the field; never throws.
 std::optional<LevelData> LoadLevelFile(const std::string& path, std::string& error);
 std::optional<LevelData> ParseLevel(const nlohmann::json& j, const std::string& source,
                                     std::string& error);

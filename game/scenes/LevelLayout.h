@@ -19,6 +19,14 @@ inline constexpr eng::LayerMask kBoardLayers =
 inline constexpr float kRestZ = 10.0f;
 // Track units the reach grows per car level step (5 steps a level).
 inline constexpr float kReachMultiplier = 2.0f;
+// The reach marker's lead over the rest marker, as the car level manager places it.
+inline constexpr float kReachLead = 5.0f;
+// Four parts at level 4.
+inline constexpr int kTopCarLevel = 16;
+// How far past the level's start a car of `carLevel` can drive, in level-file units.
+constexpr float ReachAt(int carLevel) {
+  return kReachMultiplier * 5.0f * static_cast<float>(carLevel - 1) + kReachLead;
+}
 
 // The camera trails the car from behind and above, pitched down, so the car stands in the
 // upper half of the portrait screen and the board fills the lower half.

@@ -41,8 +41,8 @@ using prefab::Shape;
 // The level file; TAPDRIVE_ASSETS_DIR in the environment points the game at another copy.
 LevelData LoadLevel(int number) {
   const char* dir = std::getenv("TAPDRIVE_ASSETS_DIR");
-  const std::string path = std::string(dir && *dir ? dir : TAPDRIVE_ASSETS_DIR) + "/levels/level" +
-                           std::to_string(number) + ".json";
+  const std::string path =
+      std::string(dir && *dir ? dir : TAPDRIVE_ASSETS_DIR) + "/" + LevelFileName(number);
   std::string error;
   if (auto level = LoadLevelFile(path, error)) return *std::move(level);
   // A broken file still gives a playable level; the message names the file and the field.
@@ -119,6 +119,12 @@ eng::SceneObject& MainCamera(eng::World& w, eng::SceneObject& car) {
 }
 
 }  // namespace
+
+std::string LevelFileName(int number) {
+  const std::string digits = std::to_string(number);
+  return "levels/level" + std::string(digits.size() < 2 ? 2 - digits.size() : 0, '0') + digits +
+         ".json";
+}
 
 void BuildLevelScene(eng::World& world, int number) {
   using namespace prefab;

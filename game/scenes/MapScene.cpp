@@ -1,17 +1,145 @@
 #include "game/scenes/MapScene.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/flow/MapSceneCam.h"
+#include "game/flow/SavedState.h"
+#include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
+#include "game/scenes/Scenes.h"
 #include "game/scenes/Shapes.h"
 
 namespace game {
 
+MapProgress ReadMapProgress(const eng::PrefStore& store) {
+  MapProgress p;
+  const int reached = Read(store, saved::reachedLevel) - kFirstLevelScene;
+  // A scene index that is no level is the first level, as the game manager reads it.
+  p.current = reached >= 0 && reached < kLevelCount ? reached : 0;
+  p.loopedOnce = Read(store, saved::fakeLevelNumber) - 1 >= kLevelCount;
+  return p;
+}
+
+IslandState MapProgress::StateOf(int island) const {
+  if (island == current) return IslandState::current;
+  return island < current || loopedOnce ? IslandState::finished : IslandState::locked;
+}
+
+namespace {
+
+using eng::MeshKind;
+using prefab::Node;
+using prefab::Shape;
+
+// The islands zigzag away from the camera; each stop looks steeply down on its island, so the
+// next island shows above it, below the level title, and the one after is off the screen.
+constexpr float kSpacing = 14.0f;
+constexpr float kZigzag = 3.5f;
+constexpr float kRadius = 4.0f;
+const glm::vec3 kStopOffset{0.0f, 28.0f, -10.0f};
+const glm::vec4 kSea{0.16f, 0.46f, 0.78f, 1.0f};
+const glm::vec4 kSand{0.93f, 0.84f, 0.60f, 1.0f};
+const glm::vec4 kLockedGrass{0.52f, 0.56f, 0.52f, 1.0f};
+const glm::vec4 kTick{0.20f, 0.80f, 0.30f, 1.0f};
+const glm::vec4 kLock{0.30f, 0.30f, 0.34f, 1.0f};
+
+glm::vec3 IslandAt(int i) {
+  return {i % 2 == 0 ? -kZigzag : kZigzag, 0.0f, kSpacing * static_cast<float>(i)};
+}
+
+glm::vec4 Grass(int i) {
+  const float t = static_cast<float>(i) / static_cast<float>(kLevelCount - 1);
+  return {0.30f + 0.35f * t, 0.72f - 0.22f * t, 0.30f, 1.0f};
+}
+
+// Flat on the island's top, so the steep camera sees its whole shape.
+void Tick(eng::World& w, eng::SceneObject& island) {
+  eng::SceneObject& tick = Node(w, island, "Tick", {{0.3f, 0.55f, -1.7f}, {}, glm::vec3(1.2f)});
+  Shape(w, tick, "Short", MeshKind::Box, kTick,
+        {{-0.45f, 0.0f, -0.3f}, {0.0f, 130.0f, 0.0f}, {0.35f, 0.15f, 0.95f}});
+  Shape(w, tick, "Long", MeshKind::Box, kTick,
+        {{0.45f, 0.0f, 0.15f}, {0.0f, 36.0f, 0.0f}, {0.35f, 0.15f, 1.9f}});
+}
+
+void Lock(eng::World& w, eng::SceneObject& island) {
+  eng::SceneObject& lock = Node(w, island, "Lock", {{0.0f, 0.6f, -1.6f}, {}, glm::vec3(1.2f)});
+  Shape(w, lock, "Body", MeshKind::Box, kLock, {{0.0f, 0.0f, -0.3f}, {}, {1.3f, 0.3f, 1.0f}});
+  for (float x : {-0.42f, 0.42f})
+    Shape(w, lock, "Shackle", MeshKind::Box, kLock, {{x, 0.0f, 0.45f}, {}, {0.18f, 0.2f, 0.7f}});
+  Shape(w, lock, "Shackle", MeshKind::Box, kLock, {{0.0f, 0.0f, 0.8f}, {}, {1.02f, 0.2f, 0.18f}});
+}
+
+void Trees(eng::World& w, eng::SceneObject& island, int i) {
+  const glm::vec2 spots[] = {{-2.6f, 1.2f}, {-2.3f, -1.6f}, {2.7f, 0.6f}};
+  for (int t = 0; t < 3; ++t) {
+    const glm::vec2 at = spots[(t + i) % 3];
+    eng::SceneObject& tree = Node(w, island, "Tree", {{at.x, 0.5f, at.y}});
+    Shape(w, tree, "Trunk", MeshKind::Cylinder, {0.45f, 0.30f, 0.18f, 1.0f},
+          {{0.0f, 0.3f, 0.0f}, {}, {0.2f, 0.6f, 0.2f}});
+    Shape(w, tree, "Crown", MeshKind::Cone, {0.15f, 0.50f, 0.22f, 1.0f},
+          {{0.0f, 0.95f, 0.0f}, {}, {0.9f, 1.1f, 0.9f}});
+  }
+}
+
+// The level's number on a badge that follows the island across the screen.
+void Number(eng::World& w, eng::SceneObject& island, int i, IslandState state) {
+  eng::SceneObject& badge = Node(w, island, "Number", {{0.0f, 1.2f, 1.3f}});
+  badge.AddComponent<eng::RectTransform>().sizeDelta = {150.0f, 150.0f};
+  badge.AddComponent<eng::Image>().color = state == IslandState::current  ? palette::kGold
+                                           : state == IslandState::locked ? kLock
+                                                                          : kTick;
+  eng::SceneObject& label = Node(w, badge, "Text");
+  label.AddComponent<eng::RectTransform>().sizeDelta = {150.0f, 150.0f};
+  auto& text = label.AddComponent<eng::Text>();
+  text.text = std::to_string(i + 1);
+  text.fontSize = 88;
+  text.color = state == IslandState::current ? glm::vec4(0.1f, 0.1f, 0.15f, 1.0f) : glm::vec4(1.0f);
+}
+
+eng::SceneObject& Island(eng::World& w, eng::SceneObject& map, int i, IslandState state) {
+  eng::SceneObject& island = Node(w, map, "Island" + std::to_string(i), {IslandAt(i)});
+  Shape(w, island, "Beach", MeshKind::Cylinder, kSand,
+        {{0.0f, -0.1f, 0.0f}, {}, {2.0f * kRadius + 1.0f, 0.8f, 2.0f * kRadius + 1.0f}});
+  Shape(w, island, "Grass", MeshKind::Cylinder,
+        state == IslandState::locked ? kLockedGrass : Grass(i),
+        {{}, {}, {2.0f * kRadius, 1.0f, 2.0f * kRadius}});
+  Trees(w, island, i);
+  if (state == IslandState::finished) Tick(w, island);
+  if (state == IslandState::locked) Lock(w, island);
+  Number(w, island, i, state);
+  return island;
+}
+
+// Stepping stones from one island to the next.
+void Path(eng::World& w, eng::SceneObject& map, int i) {
+  const glm::vec3 from = IslandAt(i), to = IslandAt(i + 1);
+  for (float t : {0.3f, 0.7f}) {
+    Shape(w, map, "Stone", MeshKind::Cylinder, kSand,
+          {glm::mix(from, to, t) + glm::vec3(0.0f, -0.2f, 0.0f), {}, {1.0f, 0.5f, 1.0f}});
+  }
+}
+
+void Car(eng::World& w, eng::SceneObject& island) {
+  eng::SceneObject& car = Node(w, island, "Car", {{0.0f, 0.5f, -1.6f}, {0.0f, 20.0f, 0.0f}});
+  Shape(w, car, "Body", MeshKind::Box, palette::kCarBody,
+        {{0.0f, 0.35f, 0.0f}, {}, {1.0f, 0.45f, 1.8f}});
+  Shape(w, car, "Cabin", MeshKind::Box, palette::kGlass,
+        {{0.0f, 0.75f, -0.2f}, {}, {0.8f, 0.35f, 0.8f}});
+}
+
+}  // namespace
+
 void BuildMapScene(eng::World& world) {
   using namespace prefab;
+  const MapProgress progress = ReadMapProgress(world.store());
   eng::SceneObject& sun = world.CreateObject("Sun");
   sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
   sun.AddComponent<eng::Light>().kind = eng::LightKind::Directional;
@@ -19,29 +147,31 @@ void BuildMapScene(eng::World& world) {
   auto& cam = world.CreateObject("MapCamera").AddComponent<MapSceneCam>();
   cam.object().SetTag("MainCamera");
   cam.object().AddComponent<eng::Camera>().farClipPlane = 300.0f;
-  Shape(world, path, "Sea", eng::MeshKind::Plane, {0.20f, 0.50f, 0.80f, 1.0f},
-        {{0.0f, -0.6f, 60.0f}, {0.0f, 0.0f, 0.0f}, {200.0f, 1.0f, 300.0f}});
-  constexpr int kStops = 5;
-  for (int i = 0; i < kStops; ++i) {
+  const float length = kSpacing * static_cast<float>(kLevelCount);
+  Shape(world, path, "Sea", MeshKind::Plane, kSea,
+        {{0.0f, -0.6f, 0.5f * length}, {}, {200.0f, 1.0f, length + 150.0f}});
+
+  const float pitch = glm::degrees(std::atan2(kStopOffset.y, -kStopOffset.z));
+  for (int i = 0; i < kLevelCount; ++i) {
+    const IslandState state = progress.StateOf(i);
+    eng::SceneObject& island = Island(world, path, i, state);
+    if (i + 1 < kLevelCount) Path(world, path, i);
+    if (state == IslandState::current) {
+      Car(world, island);
+      cam.cars.push_back(&island);
+    }
     eng::SceneObject& stop = world.CreateObject("Stop" + std::to_string(i), &path);
-    stop.transform().SetLocalPosition({0.0f, 14.0f, -12.0f + 30.0f * static_cast<float>(i)});
-    stop.transform().SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
+    stop.transform().SetLocalPosition(IslandAt(i) + kStopOffset);
+    stop.transform().SetLocalEulerAngles({pitch, 0.0f, 0.0f});
     cam.targets.push_back(&stop);
-    const float t = static_cast<float>(i) / static_cast<float>(kStops - 1);
-    eng::SceneObject& island =
-        Shape(world, path, "Island" + std::to_string(i), eng::MeshKind::Cylinder,
-              {0.35f + 0.4f * t, 0.75f - 0.3f * t, 0.30f, 1.0f},
-              {{0.0f, 0.0f, 30.0f * static_cast<float>(i)}, {}, {12.0f, 1.0f, 12.0f}});
-    Shape(world, island, "Car", eng::MeshKind::Box, {0.15f, 0.35f, 0.90f, 1.0f},
-          {{0.0f, 1.0f, 0.0f}, {0.0f, 30.0f * static_cast<float>(i), 0.0f}, {0.15f, 0.8f, 0.25f}});
-    cam.cars.push_back(&island);
   }
-  cam.level = 0;
-  cam.maxlevel = kStops;
+  cam.level = progress.current;
+  cam.maxlevel = kLevelCount;
   cam.goPseed = 40.0f;
   cam.rotateSpeed = 4.0f;
-  cam.transform().SetLocalPosition(cam.targets[0]->transform().position());
-  cam.transform().SetLocalRotation(cam.targets[0]->transform().rotation());
+  const eng::Transform& start = cam.targets[progress.current]->transform();
+  cam.transform().SetLocalPosition(start.position());
+  cam.transform().SetLocalRotation(start.rotation());
 
   eng::SceneObject& canvas = Canvas(world, "MapCanvas");
   const glm::vec4 blue{0.20f, 0.45f, 0.90f, 1.0f}, green{0.20f, 0.70f, 0.30f, 1.0f};

@@ -37,9 +37,10 @@ using prefab::Shape;
 constexpr float kStopGap = 2.9f;
 constexpr int kWallColumns = 6;
 constexpr int kWallRows = 4;
-// Eight parts come out one by one, then the rest of the wall falls.
-constexpr int kWallMinParts = kWallColumns * kWallRows - 8;
+constexpr int kWallParts = kWallColumns * kWallRows;
 const glm::vec3 kWallSize{5.0f, 2.4f, 0.8f};
+// A little gap between parts, so the cracks show once the wall opens.
+constexpr float kPartFill = 0.96f;
 const glm::vec4 kStone{0.58f, 0.55f, 0.52f, 1.0f};
 
 eng::BoxCollider& Trigger(eng::SceneObject& o, glm::vec3 size, glm::vec3 center = {}) {
@@ -48,6 +49,35 @@ eng::BoxCollider& Trigger(eng::SceneObject& o, glm::vec3 size, glm::vec3 center 
   box.size = size;
   box.center = center;
   return box;
+}
+
+// One part of the wall's grid, in the wall's unit space (the wall's scale is its size).
+struct PartBox {
+  glm::vec3 centre;
+  glm::vec3 scale;
+};
+PartBox WallPart(int col, int row) {
+  const glm::vec3 cell{1.0f / kWallColumns, 1.0f / kWallRows, 1.0f};
+  return {{-0.5f + cell.x * (static_cast<float>(col) + 0.5f),
+           -0.5f + cell.y * (static_cast<float>(row) + 0.5f), 0.0f},
+          cell * kPartFill};
+}
+
+// The parts the digger's blade meets as it drives through the wall standing on the road.
+int PartsInDiggerPath(int diggerLevel) {
+  const DiggerFootprint blade = DiggerFootprintAt(diggerLevel);
+  int count = 0;
+  for (int row = 0; row < kWallRows; ++row) {
+    for (int col = 0; col < kWallColumns; ++col) {
+      const PartBox p = WallPart(col, row);
+      const glm::vec2 centre{p.centre.x * kWallSize.x, (p.centre.y + 0.5f) * kWallSize.y};
+      const glm::vec2 half = 0.5f * glm::vec2(p.scale.x * kWallSize.x, p.scale.y * kWallSize.y);
+      if (glm::all(glm::lessThan(centre - half, blade.max)) &&
+          glm::all(glm::greaterThan(centre + half, blade.min)))
+        ++count;
+    }
+  }
+  return count;
 }
 
 void StoneWall(eng::World& w, eng::SceneObject& record, ObstacleController& rec, int level) {
@@ -59,17 +89,17 @@ void StoneWall(eng::World& w, eng::SceneObject& record, ObstacleController& rec,
   Trigger(o, {1.1f, 1.1f, 2.0f});
   auto& wall = o.AddComponent<BallWall>();
   wall.level = level;
-  wall.minpartCOunt = kWallMinParts;
+  // The weakest digger that passes cuts its path out part by part; once the last part of that
+  // path is out, too few remain and the rest of the wall falls.
+  wall.minpartCOunt = kWallParts - PartsInDiggerPath(level) + 1;
   wall.obsController = &rec;
-  const glm::vec3 partScale{1.0f / kWallColumns, 1.0f / kWallRows, 1.0f};
   for (int row = 0; row < kWallRows; ++row) {
     for (int col = 0; col < kWallColumns; ++col) {
-      const glm::vec3 at{-0.5f + partScale.x * (static_cast<float>(col) + 0.5f),
-                         -0.5f + partScale.y * (static_cast<float>(row) + 0.5f), 0.0f};
+      const PartBox box = WallPart(col, row);
       const float shade = 0.9f + 0.05f * static_cast<float>((row + col) % 3);
       eng::SceneObject& part =
           Shape(w, o, "Part", MeshKind::Box, kStone * glm::vec4(shade, shade, shade, 1.0f),
-                {at, {}, partScale * 0.96f});
+                {box.centre, {}, box.scale});
       part.SetTag("stonePart");
       part.AddComponent<eng::BoxCollider>();
       auto& body = part.AddComponent<eng::Rigidbody>();

@@ -1,5 +1,7 @@
 #include "game/scenes/Scenes.h"
 
+#include <string>
+
 #include "engine/core/World.h"
 #include "game/scenes/FirstScene.h"
 #include "game/scenes/LevelScene.h"
@@ -13,8 +15,10 @@ eng::SceneList BuildList() {
   // Reserved for the vehicle demo.
   list.push_back({"VehicleDemo", [](eng::World& world) { world.CreateObject("VehicleDemo"); }});
   list.push_back({"Map", BuildMapScene});
-  list.push_back({"Level1", [](eng::World& world) { BuildLevelScene(world, 1); }});
-  list.push_back({"Level2", [](eng::World& world) { BuildLevelScene(world, 2); }});
+  for (int number = 1; number <= kLevelCount; ++number) {
+    list.push_back({"Level" + std::to_string(number),
+                    [number](eng::World& world) { BuildLevelScene(world, number); }});
+  }
   return list;
 }
 

@@ -32,13 +32,14 @@ TEST(GameManagerTest, FirstRunLoadsSceneThreeAtLevelOne) {
 
 TEST(GameManagerTest, SuccessAdvancesAndLoopsAfterTheLastScene) {
   GameFixture g;
+  Write(g.store, saved::reachedLevel, 11);
   g.Start();
   const int n = g.world.sceneCount();
-  ASSERT_EQ(n, 5);
+  ASSERT_EQ(n, 13);
   struct Step {
     int reachedAfter;
     int levelAfter;
-  } steps[] = {{4, 2}, {3, 3}, {4, 4}};  // loopAfter 2: after the last scene, index 3
+  } steps[] = {{12, 2}, {4, 3}, {5, 4}};  // loopAfter 3: after the last scene, index 4
   for (const Step& s : steps) {
     g.gm().Success();
     EXPECT_EQ(Read(g.store, saved::reachedLevel), s.reachedAfter);

@@ -8,6 +8,7 @@
 #include "engine/runner/Scenario.h"
 #include "engine/store/MemoryStore.h"
 #include "game/car/CarLevelManager.h"
+#include "game/presentation/SceneVisualSettings.h"
 #include "game/presentation/SceneVisuals.h"
 #include "game/presentation/TapTapHand.h"
 #include "game/rivals/BotCar.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-// The rival, the fake players, the sky zones and the hint hands added to a real level scene,
-// as the level builder will call them: they run alongside the car without a failing call.
+// The rival, the fake players and the hint hands added to a real level scene, beside the sky
+// zones the level builds from its file: they run alongside the car without a failing call.
 TEST(LevelPrefabsTest, RunBesideTheRealLevelWithoutErrors) {
   eng::Log::SetEcho(false);
   eng::LogCapture log;
@@ -41,12 +42,13 @@ TEST(LevelPrefabsTest, RunBesideTheRealLevelWithoutErrors) {
   eng::SceneObject& canvas = *world.FindPath("LevelCanvas");
   game::LevelData level;
   level.finish = 100.0f;
-  level.skyZones = {{0.0f, {0.2f, 0.4f, 0.8f}, {0.9f, 0.9f, 1.0f}},
-                    {1.0f, {0.9f, 0.3f, 0.2f}, {1.0f, 0.8f, 0.5f}}};
   game::RivalPrefab rival = game::BuildBotCar(world, track, level);
   game::FakePlayersPrefab players = game::BuildFakePlayers(world, canvas);
-  game::SkyZonesPrefab sky = game::BuildSkyZones(world, track, level, car);
   game::HintHandsPrefab hints = game::BuildHintHands(world, canvas);
+  game::SceneVisuals& probe = *world.FindObjectOfType<game::SceneVisuals>();
+  const auto* secondZone =
+      world.FindPath("Track/SkyZones/SkyZone1")->GetComponent<game::SceneVisualSettings>();
+  const float startRed = world.GetSystem<eng::RenderSettings>()->sky().GetColor("_Color1").r;
 
   // Past the splash screen's taps; nitro 1 lets the car drive.
   for (int i = 0; i < 40; ++i)
@@ -61,9 +63,10 @@ TEST(LevelPrefabsTest, RunBesideTheRealLevelWithoutErrors) {
   for (const char* type : {"BotCar", "FakePlayer", "SceneVisuals", "HandUI", "TapTapHand"})
     EXPECT_EQ(log.Count(type), 0u) << type;
   EXPECT_GT(car.transform().localPosition().z, game::layout::kRestZ) << "taps still drive";
-  EXPECT_EQ(sky.probe->settings.get(), sky.zones[1]) << "the car drove into the second zone";
+  EXPECT_EQ(probe.settings.get(), secondZone) << "the car drove into the second zone";
   const eng::Material& m = world.GetSystem<eng::RenderSettings>()->sky();
-  EXPECT_GT(m.GetColor("_Color1").r, 0.2f);
+  EXPECT_GT(m.GetColor("_Color1").r, startRed + 0.5f * (secondZone->skyboxColor1.r - startRed))
+      << "the sky blends toward the second zone's colours";
   EXPECT_FALSE(hints.tapHint->object().activeSelf());
   EXPECT_FALSE(players.players[0]->nameOfPlayer.empty());
   EXPECT_GE(rival.bot->transform().localPosition().z, rival.bot->minZ);

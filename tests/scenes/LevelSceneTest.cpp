@@ -7,13 +7,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runner/Options.h"
 #include "engine/runner/Scenario.h"
 #include "engine/store/MemoryStore.h"
 #include "game/board/GameplayController.h"
+#include "game/board/Question.h"
 #include "game/board/Upgrader.h"
 #include "game/car/CarLevelManager.h"
+#include "game/flow/SavedState.h"
+#include "game/obstacles/BallWall.h"
 #include "game/scenes/GameSetup.h"
+#include "game/scenes/Scenes.h"
 
 namespace game {
 namespace {
@@ -74,6 +80,53 @@ TEST(LevelSceneTest, EveryLevelTheUpgradersReachHasAModel) {
       u.upgraderType = type;
       for (int l = 0; l <= maxLevel; ++l)
         EXPECT_NO_THROW(u.SetLevel(l)) << UpgraderTypeName(type) << " " << l;
+    }
+  }
+}
+
+TEST(LevelSceneTest, TheBuildHoldsTheFirstSceneTheMapAndTenLevels) {
+  GameWorld g;
+  ASSERT_EQ(g.world.sceneCount(), 13);
+  EXPECT_EQ(g.world.sceneCount(), kFirstLevelScene + kLevelCount);
+}
+
+// Every level with a car at the top of every part: taps carry it to the finish, the digger and
+// the chain take it through each obstacle, and every wall it digs through falls apart whole.
+TEST(LevelSceneTest, ATopCarDrivesEveryLevelToTheFinishAndNoWallPartIsLeftHanging) {
+  for (int scene = kFirstLevelScene; scene < kFirstLevelScene + kLevelCount; ++scene) {
+    GameWorld g;
+    g.world.LoadSceneNow(scene);
+    g.world.Frame(1.0f / 60.0f);
+    CarLevelManager& car = *g.world.FindObjectOfType<CarLevelManager>();
+    std::vector<eng::SceneObject*> parts;
+    for (BallWall* wall : g.world.FindObjectsOfType<BallWall>(true)) {
+      for (auto& part : wall->childs)
+        parts.push_back(part.get());
+    }
+    for (auto set : {&CarLevelManager::SetNitroLevel, &CarLevelManager::SetWheelLevel,
+                     &CarLevelManager::SetEngineLevel, &CarLevelManager::SetRollerLevel})
+      (car.*set)(4);
+    eng::Input& input = *g.world.GetSystem<eng::Input>();
+    for (int frame = 0; frame < 60 * 240 && Read(g.store, saved::fakeLevelNumber) == 1; ++frame) {
+      // Each reset trigger takes the tools away; the next obstacle gets them back.
+      if (car.diggerLevel < 2) car.SetDiggerlevel(2);
+      if (car.chainLevel < 2) car.SetChainlevel(2);
+      for (Question* q : g.world.FindObjectsOfType<Question>()) {
+        if (q->canvas->activeSelf()) q->NoThanks();
+      }
+      input.FeedPointer(0, {100.0f, 1800.0f}, frame % 4 == 0);
+      g.world.Frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(Read(g.store, saved::fakeLevelNumber), 2)
+        << "scene " << scene << " car z " << car.transform().localPosition().z;
+    for (int i = 0; i < 150; ++i)
+      g.world.Frame(1.0f / 60.0f);
+    for (eng::SceneObject* part : parts) {
+      const bool locked =
+          part->GetComponent<eng::Rigidbody>()->constraints == eng::RigidbodyConstraints::FreezeAll;
+      EXPECT_FALSE(part->activeInHierarchy() && locked && part->transform().position().y > 0.0f)
+          << "scene " << scene << ": a wall part hangs at " << part->transform().position().x
+          << ", " << part->transform().position().y << ", " << part->transform().position().z;
     }
   }
 }
