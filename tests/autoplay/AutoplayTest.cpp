@@ -51,11 +51,11 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, AutoplayS
 
 TEST(AutoplaySettingsTest, ReadsTheKnobsAndRejectsBadValues) {
   AutoplaySettings s;
-  ASSERT_EQ(Parse({"--autoplay", "--autoplay-taps", "6", "--autoplay-ads", "yes",
-                   "--autoplay-income", "greedy", "--levels", "3", "--report", "r.json",
-                   "--seconds", "90"},
-                  s),
-            std::nullopt);
+  ASSERT_EQ(
+      Parse({"--autoplay", "--autoplay-taps", "6", "--autoplay-ads", "yes", "--autoplay-income",
+             "greedy", "--levels", "3", "--report", "r.json", "--seconds", "90"},
+            s),
+      std::nullopt);
   EXPECT_TRUE(s.enabled);
   EXPECT_DOUBLE_EQ(s.tapsPerSecond, 6.0);
   EXPECT_TRUE(s.acceptAds);
@@ -72,10 +72,14 @@ TEST(AutoplaySettingsTest, ReadsTheKnobsAndRejectsBadValues) {
   EXPECT_EQ(defaults.levels, 0);
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--autoplay", "--autoplay-taps", "fast"}, {"--autoplay", "--autoplay-taps", "0"},
-      {"--autoplay", "--autoplay-ads", "maybe"}, {"--autoplay", "--autoplay-income", "all"},
-      {"--autoplay", "--levels", "0"},           {"--autoplay", "--levels", "2.5"},
-      {"--autoplay", "--levels"},                {"--levels", "2"},
+      {"--autoplay", "--autoplay-taps", "fast"},
+      {"--autoplay", "--autoplay-taps", "0"},
+      {"--autoplay", "--autoplay-ads", "maybe"},
+      {"--autoplay", "--autoplay-income", "all"},
+      {"--autoplay", "--levels", "0"},
+      {"--autoplay", "--levels", "2.5"},
+      {"--autoplay", "--levels"},
+      {"--levels", "2"},
       {"--report", "r.json"},
   };
   for (const auto& args : bad) {
@@ -113,16 +117,16 @@ TEST(AutoplayTest, FinishesTheFirstLevelThroughTheGamesOwnInput) {
 TEST(AutoplayTest, AMinuteWithoutProgressEndsTheRunAsAStall) {
   AutoplaySettings s;
   s.enabled = true;
-  // Shorter than the start-up splash, during which nothing can move.
+  // Far shorter than the gaps between a player's steps, so the first gap ends the run.
   s.stallSeconds = 0.5;
   AutoplayRun run(s, 1);
   EXPECT_EQ(run.code, AutoplayPlayer::kStalled);
   ASSERT_TRUE(run.report.stalled.has_value());
-  EXPECT_EQ(run.report.stalled->level, 1);
-  EXPECT_EQ(run.report.stalled->scene, 3);
-  EXPECT_NE(run.report.stalled->why.find("no progress"), std::string::npos);
-  ASSERT_EQ(run.report.levels.size(), 1u);
-  EXPECT_FALSE(run.report.levels[0].finished);
+  ASSERT_FALSE(run.report.levels.empty());
+  EXPECT_EQ(run.report.stalled->scene, run.report.levels.back().scene);
+  EXPECT_LE(run.report.stalled->seconds, 120.0);
+  EXPECT_NE(run.report.stalled->why.find("no progress for 0.5 s"), std::string::npos);
+  EXPECT_FALSE(run.report.ToJson()["stalled"].is_null());
 }
 
 TEST(AutoplayTest, SameSeedSameRun) {
@@ -133,6 +137,55 @@ TEST(AutoplayTest, SameSeedSameRun) {
   AutoplayRun b(s, 7);
   EXPECT_EQ(a.report.ToJson().dump(), b.report.ToJson().dump());
 }
+
+// Every level scene of the build in a row, without videos and with them; a stall names the
+// level and what the player saw.
+struct Strategy {
+  bool ads;
+  AutoplaySettings::Income income;
+};
+
+class AutoplayEveryLevel : public ::testing::TestWithParam<std::tuple<uint32_t, Strategy>> {};
+
+TEST_P(AutoplayEveryLevel, FinishesEveryLevelSceneWithoutAStall) {
+  const auto [seed, strategy] = GetParam();
+  AutoplaySettings s;
+  s.enabled = true;
+  s.acceptAds = strategy.ads;
+  s.income = strategy.income;
+  {
+    eng::MemoryStore store;
+    eng::World world(store);
+    eng::Scenario scenario;
+    InstallGame(world, scenario, eng::Options{});
+    s.levels = world.sceneCount() - 3;
+    world.Shutdown();
+  }
+  AutoplayRun run(s, seed);
+  EXPECT_EQ(run.code, 0);
+  ASSERT_FALSE(run.report.stalled.has_value()) << run.report.stalled->why;
+  ASSERT_EQ(static_cast<int>(run.report.levels.size()), s.levels);
+  for (const LevelRecord& l : run.report.levels)
+    EXPECT_TRUE(l.finished) << "level " << l.level;
+}
+
+#ifdef TAPDRIVE_SANITIZED
+// The sanitizer build plays ten times slower: one seed of each strategy there.
+constexpr uint32_t kSeeds[] = {1};
+#else
+constexpr uint32_t kSeeds[] = {1, 2, 3};
+#endif
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, AutoplayEveryLevel,
+    ::testing::Combine(::testing::ValuesIn(kSeeds),
+                       ::testing::Values(Strategy{false, AutoplaySettings::Income::balanced},
+                                         Strategy{true, AutoplaySettings::Income::greedy})),
+    [](const auto& info) {
+      const Strategy& st = std::get<1>(info.param);
+      return "seed" + std::to_string(std::get<0>(info.param)) +
+             (st.ads ? "_ads_greedy" : "_noads_balanced");
+    });
 
 }  // namespace
 }  // namespace game
