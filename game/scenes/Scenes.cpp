@@ -4,14 +4,14 @@
 #include "game/scenes/FirstScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MapScene.h"
+#include "game/scenes/VehicleDemoScene.h"
 
 namespace game {
 
 eng::SceneList BuildList() {
   eng::SceneList list;
   list.push_back({"First", BuildFirstScene});
-  // Reserved for the vehicle demo.
-  list.push_back({"VehicleDemo", [](eng::World& world) { world.CreateObject("VehicleDemo"); }});
+  list.push_back({"VehicleDemo", BuildVehicleDemoScene});
   list.push_back({"Map", BuildMapScene});
   list.push_back({"Level1", [](eng::World& world) { BuildLevelScene(world, 1); }});
   list.push_back({"Level2", [](eng::World& world) { BuildLevelScene(world, 2); }});
