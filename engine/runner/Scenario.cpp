@@ -222,7 +222,11 @@ std::vector<std::string> Scenario::Split(const std::string& line, std::string& e
   while (i < line.size()) {
     while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
       ++i;
-    if (i >= line.size() || line[i] == '#') break;
+    if (i >= line.size()) break;
+    // "#12" names an object by its id; any other '#' starts a comment.
+    const bool objectId =
+        i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]));
+    if (line[i] == '#' && !objectId) break;
     std::string token;
     if (line[i] == '"') {
       ++i;
