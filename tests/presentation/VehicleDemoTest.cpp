@@ -16,6 +16,7 @@
 #include "game/presentation/demo/CarScript.h"
 #include "game/presentation/demo/EnableLights.h"
 #include "game/presentation/demo/EnableMarker.h"
+#include "game/presentation/demo/SlowmoToggler.h"
 #include "game/scenes/VehicleDemoScene.h"
 
 namespace game {
@@ -36,7 +37,8 @@ struct DemoWorld {
     world.AddSystem(std::make_unique<eng::Physics>());
     world.AddSystem(std::make_unique<eng::Interface>(world));
     world.AddSystem(std::make_unique<eng::RenderSettings>());
-    world.SetSceneList({{"VehicleDemo", BuildVehicleDemoScene}});
+    auto empty = [](eng::World&) {};
+    world.SetSceneList({{"VehicleDemo", BuildVehicleDemoScene}, {"First", empty}, {"Map", empty}});
     world.LoadSceneNow(0);
     car = world.FindObjectOfType<CarScript>();
     Frames(1);
@@ -340,6 +342,18 @@ TEST(SlowmoTogglerTest, TheInterfaceToggleSwitchesSlowMotion) {
   d.Frames(4);
   EXPECT_NEAR(d.world.time().time - before, 4 * kDt * 0.25, 1e-6) << "game time runs slow";
   click();
+  EXPECT_FLOAT_EQ(d.world.time().timeScale, 1.0f);
+}
+
+TEST(BackToMapTest, EscapeLeavesForTheMapAtNormalSpeed) {
+  DemoWorld d;
+  d.world.time().timeScale = SlowmoToggler::kSlowScale;
+  d.input->FeedKey(eng::Key::Escape, true);
+  d.Frames(1);
+  EXPECT_EQ(d.world.sceneIndex(), 0) << "only the release counts";
+  d.input->FeedKey(eng::Key::Escape, false);
+  d.Frames(1);
+  EXPECT_EQ(d.world.sceneIndex(), 2);
   EXPECT_FLOAT_EQ(d.world.time().timeScale, 1.0f);
 }
 
