@@ -14,8 +14,11 @@ testing_support::GameRun RunGame(const std::string& args, const fs::path& data) 
   return testing_support::RunGame("--headless --data-dir " + data.string() + " " + args);
 }
 
+// One directory per test, since ctest runs them side by side.
 struct DataDir {
-  fs::path path = fs::temp_directory_path() / "tapdrive-vehicle-demo";
+  fs::path path = fs::temp_directory_path() /
+                  ("tapdrive-demo-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   DataDir() { fs::remove_all(path); }
   ~DataDir() { fs::remove_all(path); }
 };
