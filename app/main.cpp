@@ -154,6 +154,12 @@ int main(int argc, char** argv) {
   eng::World world(*store, options.seed);
   eng::Scenario scenario;
   game::InstallGame(world, scenario, options);
+  if (options.scene && *options.scene >= world.sceneCount()) {
+    std::cerr << "tapdrive: --scene " << *options.scene << ": no scene with that build index ("
+              << world.sceneCount() << " in the build, 0 to " << world.sceneCount() - 1 << ")"
+              << std::endl;
+    return 2;
+  }
 
   bool haveScript = false;
   if (!options.script.empty()) {
@@ -174,6 +180,8 @@ int main(int argc, char** argv) {
   if (!world.LoadSceneNow(0)) {
     std::cerr << "tapdrive: the first scene could not be built; see the log" << std::endl;
   }
+  // Requested last, so it replaces the load the first scene asked for.
+  if (options.scene && *options.scene != 0) world.LoadScene(*options.scene);
   std::vector<eng::Driver*> drivers;
   if (haveScript) drivers.push_back(&scenario);
   std::optional<game::AutoplayPlayer> player;

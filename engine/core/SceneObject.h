@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class SceneObject : public Lifetime {
 
   bool isTemplate() const { return template_; }
   bool destroyed() const { return destroyed_; }
+  // Unique in the world, rising in creation order; scripts name an object by it as "#id".
+  uint64_t serial() const { return serial_; }
   // "A/B/C" from the root.
   std::string Path() const;
 

@@ -44,6 +44,7 @@ std::string Usage(const std::vector<ExtraFlag>& extra) {
       "                        remote-config.json, else the shipped settings; none: no settings)\n"
       "  --ad-config FILE      behaviour of the simulated ad service (JSON)\n"
       "  --screenshot FILE     write a PNG of the last frame before quitting\n"
+      "  --scene N             after the first scene, load the scene of build index N\n"
       "  --width W --height H  window or offscreen size in pixels\n"
       "  --help                this text\n"
       "  --version             the version\n";
@@ -113,6 +114,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         return a + " takes a size in pixels from 16 to 8192, not '" + v + "'";
       }
       (a == "--width" ? out.width : out.height) = static_cast<int>(n);
+    } else if (a == "--scene") {
+      if (auto e = value(v)) return e;
+      long n = 0;
+      if (!ParseLong(v, n) || n < 0 || n > 9999) {
+        return "--scene takes a build index from 0 to 9999, not '" + v + "'";
+      }
+      out.scene = static_cast<int>(n);
     } else if (a == "--data-dir") {
       if (auto e = value(out.dataDir)) return e;
     } else if (a == "--script") {

@@ -27,6 +27,8 @@ struct Options {
   std::string remoteConfig;
   std::string adConfig;
   std::string screenshot;
+  // A scene to load once the first scene is built, by build index.
+  std::optional<int> scene;
   int width = 0;  // 0: the default for the mode
   int height = 0;
   bool help = false;

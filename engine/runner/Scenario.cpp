@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <variant>
 
@@ -52,17 +53,57 @@ void WriteJson(const nlohmann::json& j, const std::vector<std::string>& args) {
   f << j.dump(2) << '\n';
 }
 
-FieldRef ResolveField(World& world, const std::string& path, const std::string& field) {
+SceneObject& ObjectAt(World& world, const std::string& name) {
+  SceneObject* o = FindObject(world, name);
+  if (!o) throw ScenarioError("no object at '" + name + "'");
+  return *o;
+}
+
+bool BoolArg(const std::string& s) {
+  if (s == "true") return true;
+  if (s == "false") return false;
+  throw ScenarioError("expected true or false, not '" + s + "'");
+}
+
+// A reflected field, or the component's own enabled flag when it reflects none by that name.
+struct FieldTarget {
+  Component* component = nullptr;
+  std::optional<FieldRef> field;
+
+  nlohmann::json Get() const {
+    return field ? FieldToJson(*field) : nlohmann::json(component->enabled());
+  }
+  bool Set(const nlohmann::json& value) const {
+    if (!field) {
+      if (!value.is_boolean()) return false;
+      component->SetEnabled(value.get<bool>());
+      return true;
+    }
+    // null clears a reference; every other value goes through the field's own conversion.
+    if (value.is_null() && field->kind() == FieldKind::Object) {
+      return field->ops->setObject(field->p, nullptr);
+    }
+    if (value.is_null() && field->kind() == FieldKind::Component) {
+      return field->ops->setComponent(field->p, nullptr);
+    }
+    return FieldFromJson(*field, value);
+  }
+};
+
+FieldTarget ResolveField(World& world, const std::string& path, const std::string& field) {
   const size_t dot = field.find('.');
   if (dot == std::string::npos) {
     throw ScenarioError("a field is named Component.field, not '" + field + "'");
   }
   const std::string type = field.substr(0, dot);
-  Component* c = FindComponent(world, path, type);
-  if (!c) throw ScenarioError("no " + type + " on an object at '" + path + "'");
-  auto ref = FindField(*c, field.substr(dot + 1));
-  if (!ref) throw ScenarioError(type + " has no field '" + field.substr(dot + 1) + "'");
-  return *ref;
+  const std::string name = field.substr(dot + 1);
+  Component* c = FindComponent(ObjectAt(world, path), type);
+  if (!c) throw ScenarioError("no " + type + " on the object at '" + path + "'");
+  FieldTarget target{c, FindField(*c, name)};
+  if (!target.field && name != "enabled") {
+    throw ScenarioError(type + " has no field '" + name + "'");
+  }
+  return target;
 }
 
 nlohmann::json StoreValue(const PrefStore& store, const std::string& key) {
@@ -96,7 +137,7 @@ Scenario::Scenario() {
              [](ScenarioContext& ctx, const Args& a) { WriteJson(DumpState(ctx.world), a); });
   AddCommand("check-field", 3, 3, "check-field OBJECT_PATH Component.field EXPECTED",
              [](ScenarioContext& ctx, const Args& a) {
-               const nlohmann::json actual = FieldToJson(ResolveField(ctx.world, a[0], a[1]));
+               const nlohmann::json actual = ResolveField(ctx.world, a[0], a[1]).Get();
                if (!Matches(actual, ParseExpected(a[2]))) {
                  throw ScenarioError("check failed: " + a[0] + " " + a[1] + ": expected " + a[2] +
                                      ", actual " + actual.dump());
@@ -104,7 +145,7 @@ Scenario::Scenario() {
              });
   AddCommand("set-field", 3, 3, "set-field OBJECT_PATH Component.field VALUE",
              [](ScenarioContext& ctx, const Args& a) {
-               if (!FieldFromJson(ResolveField(ctx.world, a[0], a[1]), ParseExpected(a[2]))) {
+               if (!ResolveField(ctx.world, a[0], a[1]).Set(ParseExpected(a[2]))) {
                  throw ScenarioError("cannot set " + a[1] + " to " + a[2]);
                }
              });
@@ -142,6 +183,25 @@ Scenario::Scenario() {
                                      ctx.world.sceneName() + ")");
                }
              });
+  AddCommand("set-active", 2, 2, "set-active OBJECT_PATH true|false",
+             [](ScenarioContext& ctx, const Args& a) {
+               const bool active = BoolArg(a[1]);
+               ObjectAt(ctx.world, a[0]).SetActive(active);
+             });
+  AddCommand("check-active", 2, 2, "check-active OBJECT_PATH true|false",
+             [](ScenarioContext& ctx, const Args& a) {
+               const bool want = BoolArg(a[1]);
+               const bool actual = ObjectAt(ctx.world, a[0]).activeInHierarchy();
+               if (actual != want) {
+                 throw ScenarioError("check failed: " + a[0] + " active in hierarchy: expected " +
+                                     a[1] + ", actual " + (actual ? "true" : "false"));
+               }
+             });
+  AddCommand("time-scale", 1, 1, "time-scale S", [](ScenarioContext& ctx, const Args& a) {
+    const double scale = NumberArg(a[0], "the time scale");
+    if (scale < 0) throw ScenarioError("the time scale must not be negative");
+    ctx.world.time().timeScale = static_cast<float>(scale);
+  });
   AddCommand("echo", 0, 64, "echo TEXT...", [](ScenarioContext&, const Args& a) {
     std::string line;
     for (const auto& s : a)
@@ -162,7 +222,11 @@ std::vector<std::string> Scenario::Split(const std::string& line, std::string& e
   while (i < line.size()) {
     while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
       ++i;
-    if (i >= line.size() || line[i] == '#') break;
+    if (i >= line.size()) break;
+    // "#12" names an object by its id; any other '#' starts a comment.
+    const bool objectId =
+        i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]));
+    if (line[i] == '#' && !objectId) break;
     std::string token;
     if (line[i] == '"') {
       ++i;

@@ -27,8 +27,9 @@ struct ScenarioContext {
   bool quit = false;
 };
 
-// A scenario script: one command a line, '#' starts a comment, arguments split at spaces
-// with "double quotes" around one that holds spaces. The format is in docs/scenarios.md.
+// A scenario script: one command a line, '#' starts a comment (but "#12" is an object's id),
+// arguments split at spaces with "double quotes" around one that holds spaces. The format is
+// in docs/scenarios.md.
 class Scenario : public Driver {
  public:
   using Args = std::vector<std::string>;

@@ -1,8 +1,12 @@
 #include "engine/runner/StateDump.h"
 
+#include <charconv>
 #include <variant>
 
 #include "engine/core/World.h"
+#include "engine/fx/Material.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/fx/RenderSettings.h"
 #include "engine/store/PrefStore.h"
 
 namespace eng {
@@ -10,6 +14,33 @@ namespace {
 
 nlohmann::json Vec(const glm::vec3& v) {
   return nlohmann::json::array({v.x, v.y, v.z});
+}
+
+nlohmann::json DumpComponent(Component& c) {
+  nlohmann::json out = {
+      {"type", c.TypeName()}, {"enabled", c.enabled()}, {"fields", DumpFields(c)}};
+  if (const auto* r = dynamic_cast<const MeshRenderer*>(&c)) {
+    out["material"] = r->sharedMaterial() ? DumpMaterial(*r->sharedMaterial()) : nullptr;
+  }
+  return out;
+}
+
+bool Named(const SceneObject& o) {
+  return !o.isTemplate() && !o.destroyed();
+}
+
+// "Path[2]" splits into the path and 2; a name without a trailing index gives nullopt.
+std::optional<size_t> TrailingIndex(const std::string& name, std::string& path) {
+  if (name.empty() || name.back() != ']') return std::nullopt;
+  const size_t open = name.rfind('[');
+  if (open == std::string::npos || open + 2 > name.size() - 1) return std::nullopt;
+  size_t index = 0;
+  const char* first = name.data() + open + 1;
+  const char* last = name.data() + name.size() - 1;
+  const auto [end, ec] = std::from_chars(first, last, index);
+  if (ec != std::errc() || end != last) return std::nullopt;
+  path = name.substr(0, open);
+  return index;
 }
 
 class JsonVisitor : public FieldVisitor {
@@ -64,32 +95,70 @@ nlohmann::json DumpState(World& world) {
     if (o->isTemplate() || o->destroyed()) continue;
     nlohmann::json comps = nlohmann::json::array();
     for (const auto& c : o->components()) {
-      if (c->destroyed()) continue;
-      comps.push_back(
-          {{"type", c->TypeName()}, {"enabled", c->enabled()}, {"fields", DumpFields(*c)}});
+      if (!c->destroyed()) comps.push_back(DumpComponent(*c));
     }
-    objects.push_back({{"path", o->Path()},
+    const Transform& t = o->transform();
+    objects.push_back({{"id", o->serial()},
+                       {"path", o->Path()},
                        {"active", o->activeSelf()},
                        {"activeInHierarchy", o->activeInHierarchy()},
                        {"tag", o->tag()},
                        {"layer", o->layer()},
-                       {"position", Vec(o->transform().position())},
-                       {"localPosition", Vec(o->transform().localPosition())},
+                       {"position", Vec(t.position())},
+                       {"localPosition", Vec(t.localPosition())},
+                       {"eulerAngles", Vec(t.eulerAngles())},
+                       {"localEulerAngles", Vec(t.localEulerAngles())},
+                       {"localScale", Vec(t.localScale())},
                        {"components", comps}});
   }
-  return {{"scene", {{"index", world.sceneIndex()}, {"name", world.sceneName()}}},
-          {"frame", world.time().frameCount},
-          {"time", world.time().time},
-          {"objects", objects}};
+  nlohmann::json out = {{"scene", {{"index", world.sceneIndex()}, {"name", world.sceneName()}}},
+                        {"frame", world.time().frameCount},
+                        {"time", world.time().time},
+                        {"timeScale", world.time().timeScale}};
+  if (auto* settings = world.GetSystem<RenderSettings>())
+    out["sky"] = DumpMaterial(settings->sky());
+  out["objects"] = std::move(objects);
+  return out;
 }
 
-Component* FindComponent(World& world, const std::string& path, const std::string& type) {
-  SceneObject* o = world.FindPath(path);
-  if (!o) return nullptr;
-  for (const auto& c : o->components()) {
+nlohmann::json DumpMaterial(const Material& m) {
+  nlohmann::json colors = nlohmann::json::object();
+  for (const auto& [property, c] : m.colors())
+    colors[property] = nlohmann::json::array({c.r, c.g, c.b, c.a});
+  return {{"name", m.name()}, {"colors", colors}};
+}
+
+SceneObject* FindObject(World& world, const std::string& name) {
+  if (name.size() > 1 && name[0] == '#') {
+    uint64_t serial = 0;
+    const char* last = name.data() + name.size();
+    const auto [end, ec] = std::from_chars(name.data() + 1, last, serial);
+    if (ec != std::errc() || end != last) return nullptr;
+    for (const auto& o : world.objects()) {
+      if (o->serial() == serial) return Named(*o) ? o.get() : nullptr;
+    }
+    return nullptr;
+  }
+  std::string path;
+  const std::optional<size_t> index = TrailingIndex(name, path);
+  if (!index) return world.FindPath(name);
+  size_t seen = 0;
+  for (const auto& o : world.objects()) {
+    if (Named(*o) && o->Path() == path && seen++ == *index) return o.get();
+  }
+  return nullptr;
+}
+
+Component* FindComponent(SceneObject& object, const std::string& type) {
+  for (const auto& c : object.components()) {
     if (!c->destroyed() && type == c->TypeName()) return c.get();
   }
   return nullptr;
+}
+
+Component* FindComponent(World& world, const std::string& path, const std::string& type) {
+  SceneObject* o = FindObject(world, path);
+  return o ? FindComponent(*o, type) : nullptr;
 }
 
 std::optional<FieldRef> FindField(Component& c, const std::string& name) {

@@ -6,14 +6,14 @@
 #include "game/scenes/FirstScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MapScene.h"
+#include "game/scenes/VehicleDemoScene.h"
 
 namespace game {
 
 eng::SceneList BuildList() {
   eng::SceneList list;
   list.push_back({"First", BuildFirstScene});
-  // Reserved for the vehicle demo.
-  list.push_back({"VehicleDemo", [](eng::World& world) { world.CreateObject("VehicleDemo"); }});
+  list.push_back({"VehicleDemo", BuildVehicleDemoScene});
   list.push_back({"Map", BuildMapScene});
   for (int number = 1; number <= kLevelCount; ++number) {
     list.push_back({"Level" + std::to_string(number),

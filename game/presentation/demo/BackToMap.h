@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+// Leaves the vehicle demo for the map scene when Escape is released.
+class BackToMap : public eng::ComponentOf<BackToMap> {
+ public:
+  static constexpr int kMapScene = 2;
+
+  void Tick() override;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace testing_support {
+
+struct GameRun {
+  int code;
+  std::string output;
+};
+
+// Runs the real executable with these arguments, as a player or CI would; stderr is kept too.
+inline GameRun RunGame(const std::string& args) {
+  const std::string cmd = std::string(TAPDRIVE_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 512> buf{};
+  while (pipe && fgets(buf.data(), buf.size(), pipe))
+    out += buf.data();
+  const int status = pipe ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+}  // namespace testing_support
