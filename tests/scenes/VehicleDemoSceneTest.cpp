@@ -41,8 +41,8 @@ TEST(VehicleDemoSceneTest, SceneFlagTakesABuildIndexOfTheBuildList) {
     std::string args;
     std::string message;
   } cases[] = {
-      {"--scene 9 --frames 1",
-       "--scene 9: no scene with that build index (5 in the build, 0 to 4)"},
+      {"--scene 13 --frames 1",
+       "--scene 13: no scene with that build index (13 in the build, 0 to 12)"},
       {"--scene -1 --frames 1", "--scene takes a build index from 0 to 9999, not '-1'"},
       {"--scene one --frames 1", "--scene takes a build index from 0 to 9999, not 'one'"},
       {"--scene", "--scene needs a value"},
