@@ -26,6 +26,7 @@ constexpr const char* kNext = "Next";
 constexpr const char* kEndLevelVideo = "Watch: money x";
 constexpr const char* kWatchVideo = "Watch video";
 constexpr const char* kNoThanks = "No thanks";
+constexpr const char* kOk = "OK";
 constexpr const char* kPlay = "Play";
 constexpr const char* kBuy = "Buy";
 constexpr const char* kBuyWithVideo = "Free (video)";
@@ -260,6 +261,7 @@ bool AutoplayPlayer::ActOnPanels(const PlayerView& v) {
   const auto* watch = v.Button(kWatchVideo);
   if (settings_.acceptAds && watch) return Click(*watch);
   if (const auto* b = v.Button(kNoThanks)) return Click(*b);
+  if (const auto* b = v.Button(kOk)) return Click(*b);
   if (const auto* b = v.Button(kPlay)) return Click(*b);
   return false;
 }
