@@ -37,7 +37,7 @@ void BuildFirstScene(eng::World& world) {
   OnLayer(canvas, CanvasLayer::hud);
 
   eng::Text& levelText = Label(world, canvas, "LevelNumText", "Level 1", {0.5f, 1.0f},
-                               {0.0f, -90.0f}, {360.0f, 100.0f}, 64);
+                               {0.0f, -90.0f}, {340.0f, 100.0f}, 64);
   levelText.outlineColor = palette::kInk;  // over the sky and the road
 
   eng::SceneObject& success = Panel(world, canvas, "SuccessMenu", kPanel);
