@@ -31,28 +31,27 @@ class PanelsTest : public ::testing::Test {
   fs::path dir;
 };
 
-// Where a finger presses the buy button, clear of its labels; and the settings panel's rows.
-const std::string kTapBuy = "tap 100 70\n";
+// A finger presses the buy button at (100, 70), clear of its labels.
 const std::string kSettings = "GameManager/Canvas/SettingsMenu/";
 
 TEST_F(PanelsTest, APressOnAPanelNeverReachesTheHudUnderIt) {
-  const gamerun::Result r =
-      Play("presses",
-           "frames 2\n"
-           "# the start-up splash is up\n" +
-               kTapBuy +
-               "check-store SpawnNumber null\n"
-               "seconds 2\n"
-               "game-manager OfferLevelMultiplier\n"
-               "frames 1\n" +
-               kTapBuy +
-               "check-store SpawnNumber null\n"
-               "click GameManager/Canvas/UpgraderMultiplierOffer/CloseButton\n"
-               "click LevelCanvas/SettingsButton\n" +
-               kTapBuy +
-               "check-store SpawnNumber null\n"
-               "click " +
-               kSettings + "Card/CloseButton\n" + kTapBuy + "check-store SpawnNumber 1\n");
+  const gamerun::Result r = Play("presses", R"(frames 2
+# the start-up splash is up
+tap 100 70
+check-store SpawnNumber null
+seconds 2
+game-manager OfferLevelMultiplier
+frames 1
+tap 100 70
+check-store SpawnNumber null
+click GameManager/Canvas/UpgraderMultiplierOffer/CloseButton
+click LevelCanvas/SettingsButton
+tap 100 70
+check-store SpawnNumber null
+click GameManager/Canvas/SettingsMenu/Card/CloseButton
+tap 100 70
+check-store SpawnNumber 1
+)");
   EXPECT_EQ(r.code, 0) << r.output;
 
   // A scripted click on a covered button fails and names what took the press.
@@ -71,45 +70,39 @@ TEST_F(PanelsTest, RestartFromSettingsLeavesAFreshStoreButKeepsTheSettings) {
   // Both dumps are taken 2.5 s into the level the game starts with.
   const gamerun::Result fresh = Play("fresh", "seconds 2.5\ndump-store " + At("fresh.json") + "\n");
   ASSERT_EQ(fresh.code, 0) << fresh.output;
-  const gamerun::Result played =
-      Play("played", "seconds 2\n" + kTapBuy +
-                         "call-car SetNitroLevel 2\n"
-                         "call-car SetMoney 500\n"
-                         "finish-level\n"
-                         "seconds 3.2\n"
-                         "click GameManager/Canvas/SuccessMenu/NextButton\n"
-                         "frames 3\n"
-                         "check-scene 4\n"
-                         "click LevelCanvas/SettingsButton\n"
-                         "click " +
-                         kSettings +
-                         "Card/VibrationButton\n"
-                         "check-text " +
-                         kSettings +
-                         "Card/VibrationButton \"Vibration: Off\"\n"
-                         "click " +
-                         kSettings +
-                         "Card/RestartButton\n"
-                         "click " +
-                         kSettings +
-                         "ConfirmRestart/Card/RestartButton\n"
-                         "frames 1\n"
-                         "check-scene 3\n"
-                         "seconds 2.5\n"
-                         "dump-store " +
-                         At("restarted.json") +
-                         "\n"
-                         "check-text GameManager/Canvas/LevelNumText \"Level 1\"\n"
-                         "check-text LevelCanvas/BuyButton/Price Free\n" +
-                         kTapBuy +
-                         "check-store SpawnNumber 1\n"
-                         "check-store total_spend 0\n"
-                         "check-store vibrationOn 0\n");
+  const gamerun::Result played = Play("played", R"(seconds 2
+tap 100 70
+call-car SetNitroLevel 2
+call-car SetMoney 500
+finish-level
+seconds 3.2
+click GameManager/Canvas/SuccessMenu/NextButton
+frames 3
+check-scene 4
+click LevelCanvas/SettingsButton
+click GameManager/Canvas/SettingsMenu/Card/VibrationButton
+click GameManager/Canvas/SettingsMenu/Card/SoundButton
+check-text GameManager/Canvas/SettingsMenu/Card/VibrationButton "Vibration: Off"
+click GameManager/Canvas/SettingsMenu/Card/RestartButton
+click GameManager/Canvas/SettingsMenu/ConfirmRestart/Card/RestartButton
+frames 1
+check-scene 3
+seconds 2.5
+dump-store )" + At("restarted.json") + R"(
+check-text GameManager/Canvas/LevelNumText "Level 1"
+check-text LevelCanvas/BuyButton/Price Free
+tap 100 70
+check-store SpawnNumber 1
+check-store total_spend 0
+check-store vibrationOn 0
+check-store soundOn 0
+)");
   ASSERT_EQ(played.code, 0) << played.output;
 
   json expected = gamerun::ReadJson(dir / "fresh.json");
   ASSERT_TRUE(expected.contains("money")) << expected;
   expected["vibrationOn"] = {{"type", "int"}, {"value", 0}};
+  expected["soundOn"] = {{"type", "int"}, {"value", 0}};
   EXPECT_EQ(gamerun::ReadJson(dir / "restarted.json"), expected);
 }
 
