@@ -24,9 +24,9 @@ using prefab::Node;
 using prefab::Shape;
 
 constexpr int kBotLevels = 5;
-// Right of the road, its inner wheels on the kerb, near enough to stay on a tall, narrow
-// screen; the left side of the view holds the simulated players.
-constexpr float kLaneX = 3.8f;
+// Astride the right kerb, its body over it and clear of the player's car, so even a tall,
+// narrow screen shows all of it; the left side of the view holds the simulated players.
+constexpr float kLaneX = 3.3f;
 const glm::vec4 kBotBody{0.85f, 0.20f, 0.25f, 1.0f};
 
 // A flag is a white cloth (the image the player tints when offline) with coloured bands,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -31,7 +32,7 @@ bool Overlap(const eng::ScreenRect& a, const eng::ScreenRect& b) {
 
 // The first level's HUD with everything that can show at once shown (the upgrade popup slid
 // in, the booster bars and hand, both hints), at each phone size: no two of its elements
-// overlap.
+// overlap, and the rival car beside the player's is on screen with nothing of the HUD on it.
 TEST(HudLayoutTest, NoHudElementOverlapsAnotherAtThePhoneSizes) {
   eng::Log::SetEcho(false);
   eng::MemoryStore store;
@@ -82,6 +83,17 @@ TEST(HudLayoutTest, NoHudElementOverlapsAnotherAtThePhoneSizes) {
       placed.push_back({p->object().name(), r});
     }
     ASSERT_GT(placed.size(), 15u);
+    const eng::Camera& camera = *eng::Camera::Main(world);
+    const glm::vec3 rival = world.FindPath("Track/BotLane/BotCar")->transform().position();
+    for (glm::vec3 corner :
+         {glm::vec3(0.0f), glm::vec3(-0.9f, 0.0f, -1.7f), glm::vec3(0.9f, 0.0f, -1.7f),
+          glm::vec3(-0.9f, 0.0f, 1.7f), glm::vec3(0.9f, 0.0f, 1.7f)}) {
+      const glm::vec3 p = camera.WorldToScreenPoint(rival + glm::vec3(0.0f, 0.8f, 0.0f) + corner);
+      EXPECT_TRUE(p.z > 0 && p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y)
+          << "the rival car is off the screen at " << p.x << "," << p.y;
+      for (const Placed& e : placed)
+        EXPECT_FALSE(e.rect.Contains({p.x, p.y})) << e.name << " covers the rival car";
+    }
     for (size_t i = 0; i < placed.size(); ++i) {
       const eng::ScreenRect& a = placed[i].rect;
       EXPECT_GE(a.min.x, -1.0f) << placed[i].name << " is off the screen";
