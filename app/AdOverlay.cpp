@@ -1,5 +1,6 @@
 #include "app/AdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -39,8 +40,9 @@ bool AdOverlay::adShowing() const {
 
 void AdOverlay::Paint(eng::UiBatch& ui) {
   const glm::vec2 screen(ui.screenSize());
-  // Sizes follow the screen height, so the panels look alike in any window.
-  const float unit = screen.y / 960.0f;
+  // Sizes follow the screen as a 540 x 960 portrait fits inside it, so the panels look alike
+  // in any window and their texts fit a tall, narrow one.
+  const float unit = std::min(screen.y / 960.0f, screen.x / 540.0f);
   if (adShowing()) {
     PaintAd(ui, screen, unit);
   } else if (settingsOpen_) {

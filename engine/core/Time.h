@@ -4,7 +4,8 @@
 
 namespace eng {
 
-// Clock values of the current frame. Game time follows timeScale; unscaled time does not.
+// Clock values of the current frame. Game time follows timeScale and stands still while
+// paused; unscaled time does neither.
 struct GameTime {
   float deltaTime = 0.0f;          // scaled; during physics ticks it reads fixedDeltaTime
   float unscaledDeltaTime = 0.0f;  // the frame's real length
@@ -15,6 +16,11 @@ struct GameTime {
   double fixedTime = 0.0;     // game time of the last physics tick
   uint64_t frameCount = 0;
   bool inPhysicsTick = false;
+  // While set, frames carry no game time: deltaTime is 0, so movement, physics steps, timed
+  // waits and delayed calls hold where they are; frames, hooks and unscaled time go on.
+  bool paused = false;
+
+  float effectiveScale() const { return paused ? 0.0f : timeScale; }
 };
 
 }  // namespace eng

@@ -587,7 +587,7 @@ void World::DestroyQueued() {
 void World::Frame(float dt) {
   if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
   time_.unscaledDeltaTime = dt;
-  time_.deltaTime = dt * time_.timeScale;
+  time_.deltaTime = dt * time_.effectiveScale();
   time_.time += time_.deltaTime;
   time_.unscaledTime += dt;
   ++time_.frameCount;

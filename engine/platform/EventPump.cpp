@@ -181,6 +181,15 @@ void EventPump::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        focusLost_ = true;
+        // A button held as the window goes away is never seen coming up: let go of it now.
+        if (mouseDown_) {
+          mouseDown_ = false;
+          Pointer(0, input_.fedPosition(0), false);
+        }
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

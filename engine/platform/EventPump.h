@@ -31,6 +31,12 @@ class EventPump {
 
   // True once the window was closed or the application asked to quit.
   bool quitRequested() const { return quit_; }
+  // True when the window lost the focus, was minimised or hidden since the last call.
+  bool TakeFocusLoss() {
+    const bool lost = focusLost_;
+    focusLost_ = false;
+    return lost;
+  }
 
   // Sees every pointer event before the game; returning true keeps it from the game (a
   // panel drawn over everything). A finger the game holds is released to it first.
@@ -47,6 +53,7 @@ class EventPump {
   glm::vec2 drawable_{1.0f};
   glm::vec2 windowSize_{1.0f};
   bool quit_ = false;
+  bool focusLost_ = false;
   bool mouseDown_ = false;
   static constexpr int kFingers = 10;
   std::array<SDL_FingerID, kFingers> fingers_{};

@@ -34,6 +34,8 @@ bool WindowRunner::Step(float dt) {
   }
   events_.Pump(window_.windowSize(), window_.drawableSize());
   if (Stopping()) return false;
+  // A player who leaves the window finds the game where it was; the game shows its pause.
+  if (events_.TakeFocusLoss() && pauseOnFocusLoss_) world_.time().paused = true;
   renderer_.SetTargetSize(window_.drawableSize());
   world_.Frame(dt);
   swapPending_ = true;
@@ -79,6 +81,7 @@ int WindowRunner::Run(const std::vector<Driver*>& drivers) {
         elapsed += dt;
       }
     } else if (drivers.empty()) {
+      pauseOnFocusLoss_ = true;
       while (Step(clock_.Tick())) {
       }
     }

@@ -19,7 +19,9 @@ class World;
 // the picture on screen. Drivers (a script, the automatic player) run at the fixed --dt like
 // the headless runner, then
 // --frames or --seconds, otherwise until the window closes or a signal arrives; the quit
-// hooks run at the end and --screenshot keeps the last frame. Returns the exit code.
+// hooks run at the end and --screenshot keeps the last frame. Only a run a person plays (no
+// driver, no --frames or --seconds) pauses the game when the window loses the focus or is
+// minimised. Returns the exit code.
 class WindowRunner {
  public:
   WindowRunner(World& world, const Options& options, Window& window, Renderer& renderer,
@@ -47,6 +49,7 @@ class WindowRunner {
   // taken after the loop reads exactly what was drawn last.
   bool swapPending_ = false;
   bool drewFrame_ = false;
+  bool pauseOnFocusLoss_ = false;
   std::vector<uint8_t> pixels_;
 };
 

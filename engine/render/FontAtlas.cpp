@@ -1,9 +1,12 @@
 #include "engine/render/FontAtlas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include <stb/stb_truetype.h>
 
@@ -178,11 +181,41 @@ void FontAtlas::BreakLines(std::string_view text, float scale, float maxWidth) {
   lines_.push_back({lineBegin, text.size(), width});
 }
 
+bool FontAtlas::LinesFit(float scale, glm::vec2 box) const {
+  // A hair of slack, so a size computed to fit exactly is not lost to rounding.
+  constexpr float kSlack = 1e-3f;
+  if (lineHeight_ * scale * static_cast<float>(lines_.size()) > box.y + kSlack) return false;
+  for (const Line& l : lines_) {
+    if (l.width > box.x + kSlack) return false;
+  }
+  return true;
+}
+
+TextFit FontAtlas::Fit(std::string_view text, float maxSize, float minSize, glm::vec2 box) {
+  if (!hasFont_ || text.empty() || maxSize <= 0.0f) return {maxSize, true};
+  minSize = std::clamp(minSize, 0.0f, maxSize);
+  // On one line every width and the height grow with the size, so the fitting size is a
+  // ratio; measured at size 1.
+  BreakLines(text, 1.0f / kBakePixels, std::numeric_limits<float>::infinity());
+  float widest = 0.0f;
+  for (const Line& l : lines_)
+    widest = std::max(widest, l.width);
+  float size = maxSize;
+  if (widest > 0.0f) size = std::min(size, box.x / widest);
+  size = std::min(size, box.y / (lineHeight_ / kBakePixels * static_cast<float>(lines_.size())));
+  if (size >= minSize && size > 0.0f) return {size, false};
+  for (float s = std::floor(maxSize); s >= minSize && s > 0.0f; s -= 1.0f) {
+    BreakLines(text, s / kBakePixels, box.x);
+    if (LinesFit(s / kBakePixels, box)) return {s, true};
+  }
+  return {minSize > 0.0f ? minSize : maxSize, true};
+}
+
 void FontAtlas::Layout(std::string_view text, float fontSize, glm::vec2 size,
-                       TextAlignment alignment, std::vector<GlyphQuad>& out) {
+                       TextAlignment alignment, std::vector<GlyphQuad>& out, bool wrap) {
   if (!hasFont_ || text.empty() || fontSize <= 0.0f) return;
   const float scale = fontSize / kBakePixels;
-  BreakLines(text, scale, size.x);
+  BreakLines(text, scale, wrap ? size.x : std::numeric_limits<float>::infinity());
 
   const int a = static_cast<int>(alignment);
   const int column = a % 3;  // left, centre, right

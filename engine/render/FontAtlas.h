@@ -21,6 +21,12 @@ struct GlyphQuad {
   glm::vec2 uvMax;
 };
 
+// The size a text is drawn at so it fits its rectangle, and whether it wraps to do so.
+struct TextFit {
+  float size = 0.0f;
+  bool wrap = true;
+};
+
 // The interface's font, baked once into a one-channel atlas with stb_truetype: Latin-1 at
 // kBakePixels per em, scaled for every text size. The atlas also holds a white block, so
 // plain rectangles and text share one texture and one draw call. Without a font file the
@@ -40,10 +46,14 @@ class FontAtlas {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   glm::vec2 whiteUv() const;
 
-  // Lays `text` out in a rectangle of `size` reference pixels: lines break at '\n' and wrap
-  // at spaces to the width; a word longer than the width overflows. Appends to `out`.
+  // Lays `text` out in a rectangle of `size` reference pixels: lines break at '\n' and, with
+  // `wrap`, at spaces to the width; a word longer than the width overflows. Appends to `out`.
   void Layout(std::string_view text, float fontSize, glm::vec2 size, TextAlignment alignment,
-              std::vector<GlyphQuad>& out);
+              std::vector<GlyphQuad>& out, bool wrap = true);
+  // The largest size from `maxSize` down to `minSize` at which `text` fits `box`: on one line
+  // (breaking only at '\n') whenever some size allows it, otherwise wrapped at the largest
+  // whole size that fits; `minSize`, wrapped, when none does.
+  TextFit Fit(std::string_view text, float maxSize, float minSize, glm::vec2 box);
   // Width of one line of text at that size, no wrapping.
   float LineWidth(std::string_view text, float fontSize) const;
   float LineHeight(float fontSize) const { return lineHeight_ * fontSize / kBakePixels; }
@@ -66,6 +76,8 @@ class FontAtlas {
 
   const Glyph& GlyphFor(uint32_t codepoint) const;
   void BreakLines(std::string_view text, float scale, float maxWidth);
+  // Whether the lines of the last BreakLines at `scale` fit `box`.
+  bool LinesFit(float scale, glm::vec2 box) const;
 
   bool hasFont_ = false;
   std::vector<uint8_t> pixels_;

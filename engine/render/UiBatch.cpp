@@ -105,26 +105,63 @@ void UiBatch::Rect(const ScreenRect& r, glm::vec4 color) {
   Quad({lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)}, color);
 }
 
-void UiBatch::Text(const std::array<glm::vec2, 4>& c, glm::vec2 size, std::string_view text,
-                   float fontSize, TextAlignment alignment, glm::vec4 color) {
-  if (color.a <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;
-  glyphs_.clear();
-  font_.Layout(text, fontSize, size, alignment, glyphs_);
-  // The rectangle's own axes on screen carry its rotation and scale to every glyph.
-  const glm::vec2 ax = (c[3] - c[0]) / size.x;
-  const glm::vec2 ay = (c[1] - c[0]) / size.y;
-  auto map = [&](glm::vec2 p) { return c[0] + ax * p.x + ay * p.y; };
+TextStyle TextStyle::Of(const eng::Text& text) {
+  TextStyle s;
+  s.size = static_cast<float>(text.fontSize);
+  s.minSize = text.bestFit ? static_cast<float>(text.minFontSize) : s.size;
+  s.alignment = text.alignment;
+  s.color = text.color;
+  s.outline = text.outlineColor;
+  s.outlineWidth = text.outlineWidth;
+  return s;
+}
+
+void UiBatch::PushGlyphs(glm::vec2 origin, glm::vec2 ax, glm::vec2 ay, glm::vec2 offset,
+                         glm::vec4 color) {
+  auto map = [&](glm::vec2 p) { return origin + ax * (p.x + offset.x) + ay * (p.y + offset.y); };
   for (const GlyphQuad& g : glyphs_) {
     Push(map(g.min), map({g.min.x, g.max.y}), map(g.max), map({g.max.x, g.min.y}), g.uvMin, g.uvMax,
          color);
   }
 }
 
+void UiBatch::Text(const std::array<glm::vec2, 4>& c, glm::vec2 size, std::string_view text,
+                   const TextStyle& style) {
+  if (style.color.a <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;
+  const TextFit fit = style.minSize < style.size ? font_.Fit(text, style.size, style.minSize, size)
+                                                 : TextFit{style.size, true};
+  glyphs_.clear();
+  font_.Layout(text, fit.size, size, style.alignment, glyphs_, fit.wrap);
+  // The rectangle's own axes on screen carry its rotation and scale to every glyph.
+  const glm::vec2 ax = (c[3] - c[0]) / size.x;
+  const glm::vec2 ay = (c[1] - c[0]) / size.y;
+  if (style.outline.a > 0.0f && style.outlineWidth > 0.0f) {
+    // Eight copies around the glyphs read as an outline over any background.
+    constexpr float kDiagonal = 0.7071f;
+    const glm::vec2 around[] = {{1, 0},
+                                {-1, 0},
+                                {0, 1},
+                                {0, -1},
+                                {kDiagonal, kDiagonal},
+                                {-kDiagonal, kDiagonal},
+                                {kDiagonal, -kDiagonal},
+                                {-kDiagonal, -kDiagonal}};
+    const glm::vec4 outline{glm::vec3(style.outline), style.outline.a * style.color.a};
+    for (const glm::vec2& d : around)
+      PushGlyphs(c[0], ax, ay, d * style.outlineWidth, outline);
+  }
+  PushGlyphs(c[0], ax, ay, glm::vec2(0.0f), style.color);
+}
+
 void UiBatch::Text(const ScreenRect& r, std::string_view text, float fontSize,
                    TextAlignment alignment, glm::vec4 color) {
   const glm::vec2 lo = r.min, hi = r.max();
-  Text({lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)}, r.size, text, fontSize, alignment,
-       color);
+  TextStyle style;
+  style.size = fontSize;
+  style.minSize = fontSize * 0.5f;
+  style.alignment = alignment;
+  style.color = color;
+  Text({lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)}, r.size, text, style);
 }
 
 void UiBatch::AddInterface(const Interface& ui) {
@@ -132,8 +169,7 @@ void UiBatch::AddInterface(const Interface& ui) {
     if (!e.rect) continue;
     const auto corners = e.rect->ScreenCorners();
     if (const auto* text = dynamic_cast<const eng::Text*>(e.component)) {
-      Text(corners, e.rect->size(), text->text, static_cast<float>(text->fontSize), text->alignment,
-           text->color);
+      Text(corners, e.rect->size(), text->text, TextStyle::Of(*text));
     } else if (dynamic_cast<const Image*>(e.component)) {
       Quad(corners, e.graphic->color);
     }

@@ -15,6 +15,20 @@ namespace eng {
 
 class Interface;
 
+// How a text is drawn: its size, the smallest size it may shrink to so it fits its
+// rectangle (at `size` or above it never shrinks), alignment, colour and an outline (none
+// while its alpha is 0), all in the units of the rectangle's layout size.
+struct TextStyle {
+  float size = 40.0f;
+  float minSize = 40.0f;
+  TextAlignment alignment = TextAlignment::MiddleCenter;
+  glm::vec4 color{1.0f};
+  glm::vec4 outline{0.0f};
+  float outlineWidth = 0.0f;
+
+  static TextStyle Of(const eng::Text& text);
+};
+
 // The interface layer: coloured rectangles and text, in screen pixels (origin bottom left,
 // y up), gathered in drawing order and drawn in one call through the font atlas. The
 // interface elements go first; the overlay (the window's own panels) paints on top.
@@ -32,10 +46,12 @@ class UiBatch {
   // right, lower right.
   void Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color);
   void Rect(const ScreenRect& r, glm::vec4 color);
-  // Text laid out in a rectangle given by its corners; `fontSize` is in the units of
+  // Text laid out in a rectangle given by its corners; the style's sizes are in the units of
   // `layoutSize`, the rectangle's own size (reference pixels for interface elements).
   void Text(const std::array<glm::vec2, 4>& corners, glm::vec2 layoutSize, std::string_view text,
-            float fontSize, TextAlignment alignment, glm::vec4 color);
+            const TextStyle& style);
+  // Text in a screen rectangle, in screen pixels; it shrinks to as little as half its size
+  // to fit.
   void Text(const ScreenRect& r, std::string_view text, float fontSize, TextAlignment alignment,
             glm::vec4 color);
   // Every shown Image and Text of the interface, in its drawing order.
@@ -54,6 +70,8 @@ class UiBatch {
   };
   void Push(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, glm::vec2 uvA, glm::vec2 uvC,
             glm::vec4 color);
+  // The laid-out glyphs moved by `offset` in layout units, through the rectangle's axes.
+  void PushGlyphs(glm::vec2 origin, glm::vec2 ax, glm::vec2 ay, glm::vec2 offset, glm::vec4 color);
 
   FontAtlas font_;
   ShaderProgram program_;

@@ -82,8 +82,13 @@ void WorldLabels::Emit(UiBatch& ui, const FrameView& view) {
     const glm::vec2 hi = lo + size * scale;
     const std::array<glm::vec2, 4> corners{lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)};
     if (text) {
-      ui.Text(corners, size, text->text, static_cast<float>(text->fontSize), text->alignment,
-              text->color);
+      TextStyle style = TextStyle::Of(*text);
+      if (style.outline.a <= 0.0f) {
+        // Over the scene any background can show behind a label; a dark rim keeps it readable.
+        style.outline = kDefaultOutline;
+        style.outlineWidth = style.size * kOutlinePerSize;
+      }
+      ui.Text(corners, size, text->text, style);
     } else {
       ui.Quad(corners, l.graphic->color);
     }

@@ -16,7 +16,8 @@ class UiBatch;
 
 // Texts and images that hang on 3D objects rather than on a canvas: a badge over an upgrader,
 // a money popup over the car. Each is drawn flat on the screen at its object's projected
-// position, far ones first, after the scene and below the screen-space interface.
+// position, far ones first, after the scene and below the screen-space interface. Texts are
+// outlined (a dark rim unless they set their own), so they read over any background.
 class WorldLabels {
  public:
   // Reference pixels per world unit for a label with no RectTransform: a 40-pixel text is
@@ -26,6 +27,9 @@ class WorldLabels {
   // follows its font size.
   static constexpr glm::vec2 kDefaultImageSize{40.0f, 40.0f};
   static constexpr float kDefaultTextWidth = 400.0f;
+  // A text with no outline of its own gets this one, its width a share of the font size.
+  static constexpr glm::vec4 kDefaultOutline{0.05f, 0.05f, 0.08f, 0.9f};
+  static constexpr float kOutlinePerSize = 0.07f;
 
   WorldLabels();
 

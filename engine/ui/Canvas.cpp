@@ -10,10 +10,14 @@ namespace eng {
 void Canvas::Fit(glm::vec2 screenPixels) {
   const glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1.0f));
   const glm::vec2 screen = glm::max(screenPixels, glm::vec2(1.0f));
-  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  const float logScale =
-      std::log2(screen.x / ref.x) * (1.0f - match) + std::log2(screen.y / ref.y) * match;
-  scaleFactor_ = std::exp2(logScale);
+  if (screenMatchMode == ScreenMatchMode::Expand) {
+    scaleFactor_ = std::min(screen.x / ref.x, screen.y / ref.y);
+  } else {
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float logScale =
+        std::log2(screen.x / ref.x) * (1.0f - match) + std::log2(screen.y / ref.y) * match;
+    scaleFactor_ = std::exp2(logScale);
+  }
   size_ = screen / scaleFactor_;
 
   // The canvas sits upright at the screen's centre whatever its parents do.

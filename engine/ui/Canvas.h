@@ -6,18 +6,34 @@
 
 namespace eng {
 
+// How a canvas scales its reference resolution to the screen.
+enum class ScreenMatchMode {
+  // Blends fitting the width and the height by matchWidthOrHeight.
+  MatchWidthOrHeight,
+  // Grows the canvas so the reference fits inside the screen: never smaller than the
+  // reference in either direction, so a layout made for it never gets cramped.
+  Expand
+};
+
 // The root of a screen-space interface. The interface system places the canvas object at the
 // centre of the screen and scales it so the reference resolution fits the screen; inside it,
-// units are reference pixels and elements draw in hierarchy order.
+// units are reference pixels and elements draw in hierarchy order. Canvases draw, and take
+// the pointer, by sortOrder (higher on top); equal orders keep their hierarchy order.
 class Canvas : public ComponentOf<Canvas> {
  public:
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   // 0 fits the width, 1 the height; in between blends them on a log scale.
   float matchWidthOrHeight = 0.5f;
+  int sortOrder = 0;
+  // A canvas inside another one draws with its parent's elements unless it overrides the
+  // sorting; then it is sorted on its own by its sortOrder.
+  bool overrideSorting = false;
 
   void Reflect(FieldVisitor& v) override {
-    v("referenceResolution", referenceResolution)("matchWidthOrHeight", matchWidthOrHeight)(
-        "size", size_)("scaleFactor", scaleFactor_);
+    v("referenceResolution", referenceResolution)("screenMatchMode", screenMatchMode)(
+        "matchWidthOrHeight", matchWidthOrHeight)("sortOrder", sortOrder)(
+        "overrideSorting", overrideSorting)("size", size_)("scaleFactor", scaleFactor_);
   }
 
   // The canvas rectangle in reference pixels, centred on the canvas object.

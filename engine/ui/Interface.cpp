@@ -54,25 +54,48 @@ void Interface::CollectRects(SceneObject& object, std::vector<RectTransform*>& o
   }
 }
 
-void Interface::Collect(SceneObject& object, bool insideCanvas) const {
+void Interface::FindLayers(SceneObject& object, bool insideCanvas) const {
   if (!object.activeSelf() || object.destroyed()) return;
-  insideCanvas = insideCanvas || object.GetComponent<Canvas>() != nullptr;
-  if (insideCanvas) {
-    for (const auto& c : object.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || !c->enabled() || c->destroyed()) continue;
-      elements_.push_back({c.get(), g, object.GetComponent<RectTransform>()});
-    }
+  if (const Canvas* c = object.GetComponent<Canvas>(); c && (!insideCanvas || c->overrideSorting)) {
+    layers_.push_back({&object, c->sortOrder});
+    insideCanvas = true;
   }
   for (Transform* child : object.transform().children())
-    Collect(child->object(), insideCanvas);
+    FindLayers(child->object(), insideCanvas);
+}
+
+void Interface::Collect(SceneObject& object, bool layerRoot) const {
+  if (!object.activeSelf() || object.destroyed()) return;
+  if (!layerRoot) {
+    const Canvas* nested = object.GetComponent<Canvas>();
+    if (nested && nested->overrideSorting) return;  // drawn in its own turn
+  }
+  for (const auto& c : object.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !c->enabled() || c->destroyed()) continue;
+    elements_.push_back({c.get(), g, object.GetComponent<RectTransform>()});
+  }
+  for (Transform* child : object.transform().children())
+    Collect(child->object(), false);
 }
 
 const std::vector<Interface::Element>& Interface::Elements() const {
-  elements_.clear();
+  layers_.clear();
   for (const auto& o : world_->objects()) {
-    if (!o->parent() && !o->isTemplate()) Collect(*o, false);
+    if (!o->parent() && !o->isTemplate()) FindLayers(*o, false);
   }
+  // By sort order, ties in hierarchy order; an insertion sort keeps it stable without a
+  // buffer, and there are only a handful of canvases.
+  for (size_t i = 1; i < layers_.size(); ++i) {
+    const Layer l = layers_[i];
+    size_t j = i;
+    for (; j > 0 && layers_[j - 1].order > l.order; --j)
+      layers_[j] = layers_[j - 1];
+    layers_[j] = l;
+  }
+  elements_.clear();
+  for (const Layer& l : layers_)
+    Collect(*l.root, true);
   return elements_;
 }
 

@@ -53,15 +53,21 @@ class Interface : public FrameSystem {
   // The button a press on that point reaches: the first on the hit element or its ancestors.
   Button* ButtonAt(glm::vec2 position) const;
 
-  // Every shown element of every active canvas, in drawing order (hierarchy order, parents
-  // before children). Rebuilt on each call into a kept buffer, so it is valid until the next
-  // call.
+  // Every shown element of every active canvas, in drawing order: canvases by sort order
+  // (ties in hierarchy order), inside each one hierarchy order, parents before children.
+  // Rebuilt on each call into a kept buffer, so it is valid until the next call.
   const std::vector<Element>& Elements() const;
 
   Button* pressedButton() const { return pressed_.get(); }
 
  private:
-  void Collect(SceneObject& object, bool insideCanvas) const;
+  // A canvas drawn on its own: a top-level one, or a nested one that overrides the sorting.
+  struct Layer {
+    SceneObject* root = nullptr;
+    int order = 0;
+  };
+  void FindLayers(SceneObject& object, bool insideCanvas) const;
+  void Collect(SceneObject& object, bool layerRoot) const;
   void CollectRects(SceneObject& object, std::vector<RectTransform*>& out);
 
   World* world_;
@@ -70,6 +76,7 @@ class Interface : public FrameSystem {
   bool pointerDown_ = false;
   Ptr<Button> pressed_;
   mutable std::vector<Element> elements_;
+  mutable std::vector<Layer> layers_;
   std::vector<RectTransform*> relayout_;
   std::vector<glm::vec2> anchored_;
 };

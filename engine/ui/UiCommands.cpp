@@ -10,6 +10,10 @@
 namespace eng {
 namespace {
 
+std::string PathOf(const SceneObject& o) {
+  return o.parent() ? PathOf(*o.parent()) + "/" + o.name() : o.name();
+}
+
 SceneObject& ObjectAt(World& world, const std::string& path) {
   SceneObject* o = world.FindPath(path);
   if (!o) throw ScenarioError("no object at '" + path + "'");
@@ -28,9 +32,15 @@ void Click(ScenarioContext& ctx, const Scenario::Args& a) {
   RectTransform* rect = o.GetComponent<RectTransform>();
   if (!rect) throw ScenarioError("the button '" + a[0] + "' has no RectTransform");
   ui->Layout();
-  // Press and release at the button's centre, as a finger would: whatever lies on top gets
-  // the press, and a non-interactable button ignores it.
+  // Press and release at the button's centre, as a finger would: the press must reach this
+  // button, and a non-interactable one ignores it.
   const glm::vec2 centre = rect->screenRect().center();
+  if (ui->ButtonAt(centre) != button) {
+    const Interface::Element* top = ui->ElementAt(centre);
+    if (!top) throw ScenarioError("nothing on screen takes a press on '" + a[0] + "'");
+    throw ScenarioError("the button '" + a[0] + "' is covered: '" +
+                        PathOf(top->component->object()) + "' takes the press");
+  }
   ui->HandlePointer(centre, true);
   ui->HandlePointer(centre, false);
 }

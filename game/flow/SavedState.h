@@ -53,6 +53,9 @@ inline constexpr IntKey request{"request", 0};
 inline constexpr FloatKey totalTimeSpent{"totalTimeSpent", 0.0f};
 inline constexpr IntKey rewardedWatched{"rewardedWatched", 0};
 inline constexpr IntKey interWatched{"InterWatched", 0};
+// The player's settings, 1 on and 0 off; restarting the progress keeps them.
+inline constexpr IntKey soundOn{"soundOn", 1};
+inline constexpr IntKey vibrationOn{"vibrationOn", 1};
 
 inline constexpr IntSuffixKey nitroLevel{"nitrolevel", 0};
 inline constexpr IntSuffixKey wheelLevel{"wheelLevel", 1};

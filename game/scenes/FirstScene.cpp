@@ -1,10 +1,14 @@
 #include "game/scenes/FirstScene.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/CloseB.h"
 #include "game/flow/GameManager.h"
+#include "game/scenes/CanvasLayers.h"
+#include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/SettingsPrefab.h"
 #include "game/services/AddMng.h"
 #include "game/services/AnalyticsBootstrap.h"
 #include "game/services/ImpressionEvents.h"
@@ -14,10 +18,15 @@ namespace game {
 namespace {
 
 const glm::vec4 kPanel{0.05f, 0.07f, 0.12f, 0.85f};
-const glm::vec4 kGreen{0.20f, 0.70f, 0.30f, 1.0f};
-const glm::vec4 kBlue{0.20f, 0.45f, 0.90f, 1.0f};
-const glm::vec4 kGrey{0.45f, 0.45f, 0.50f, 1.0f};
 const glm::vec4 kSplash{0.98f, 0.76f, 0.20f, 1.0f};
+
+// Moves a button's title label to share the button with another label.
+void PlaceTitle(eng::Button& button, glm::vec2 offset, glm::vec2 size) {
+  eng::SceneObject& label = button.object().GetComponentInChildren<eng::Text>(true)->object();
+  auto& rect = *label.GetComponent<eng::RectTransform>();
+  rect.sizeDelta = size;
+  rect.SetAnchoredPosition(offset);
+}
 
 }  // namespace
 
@@ -25,34 +34,47 @@ void BuildFirstScene(eng::World& world) {
   using namespace prefab;
   eng::SceneObject& root = world.CreateObject("GameManager");
   eng::SceneObject& canvas = Canvas(world, "Canvas", &root);
+  // The level number belongs to the HUD; every panel below is on a layer of its own above it.
+  OnLayer(canvas, CanvasLayer::hud);
 
   eng::Text& levelText = Label(world, canvas, "LevelNumText", "Level 1", {0.5f, 1.0f},
-                               {0.0f, -90.0f}, {600.0f, 100.0f}, 64);
+                               {0.0f, -90.0f}, {340.0f, 100.0f}, 64);
+  levelText.outlineColor = palette::kInk;  // over the sky and the road
 
   eng::SceneObject& success = Panel(world, canvas, "SuccessMenu", kPanel);
+  OnLayer(success, CanvasLayer::flowPanels);
   Label(world, success, "Title", "Level complete!", {0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 140.0f},
         88);
   eng::Button& next = Button(world, success, "NextButton", "Next", {0.5f, 0.5f}, {0.0f, -260.0f},
-                             {520.0f, 150.0f}, kGreen);
+                             {520.0f, 150.0f}, palette::kGo);
+  // "Watch: money x 3X" on one line: the title, then the factor in gold.
   eng::Button& multiplier = Button(world, success, "MultiplierButton", "Watch: money x",
-                                   {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 170.0f}, kBlue);
+                                   {0.5f, 0.5f}, {0.0f, 0.0f}, {780.0f, 170.0f}, palette::kVideo);
+  PlaceTitle(multiplier, {-95.0f, 0.0f}, {550.0f, 120.0f});
   eng::Text& multiplierText = Label(world, multiplier.object(), "MultiplierText", "0X",
-                                    {0.5f, 0.5f}, {0.0f, -60.0f}, {300.0f, 70.0f}, 48);
+                                    {0.5f, 0.5f}, {280.0f, 0.0f}, {180.0f, 120.0f}, 64);
+  multiplierText.color = palette::kGold;
 
   eng::SceneObject& fail = Panel(world, canvas, "FailMenu", kPanel);
+  OnLayer(fail, CanvasLayer::flowPanels);
   Label(world, fail, "Title", "Level failed", {0.5f, 0.5f}, {0.0f, 300.0f}, {900.0f, 140.0f}, 88);
   eng::Button& retry = Button(world, fail, "RetryButton", "Retry", {0.5f, 0.5f}, {0.0f, -200.0f},
-                              {520.0f, 150.0f}, kGreen);
+                              {520.0f, 150.0f}, palette::kGo);
 
   eng::SceneObject& offer = Panel(world, canvas, "UpgraderMultiplierOffer", kPanel);
+  OnLayer(offer, CanvasLayer::flowPanels);
   Label(world, offer, "Title", "New items start at level 2!", {0.5f, 0.5f}, {0.0f, 300.0f},
         {960.0f, 140.0f}, 64);
   eng::Button& watch = Button(world, offer, "WatchButton", "Watch video", {0.5f, 0.5f},
-                              {0.0f, 0.0f}, {600.0f, 160.0f}, kBlue);
+                              {0.0f, 0.0f}, {600.0f, 160.0f}, palette::kVideo);
   eng::Button& close = Button(world, offer, "CloseButton", "No thanks", {0.5f, 0.5f},
-                              {0.0f, -220.0f}, {480.0f, 130.0f}, kGrey);
+                              {0.0f, -220.0f}, {480.0f, 130.0f}, palette::kDecline);
+
+  SettingsPanel& settings = BuildSettingsPanel(world, canvas, root);
+  BuildPauseMenu(world, canvas, root, settings);
 
   eng::SceneObject& splash = Panel(world, canvas, "Splash", kSplash);
+  OnLayer(splash, CanvasLayer::splash);
   Label(world, splash, "Title", "tapdrive", {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 200.0f}, 120);
 
   // The fields must be in place before the creation hook, which loads the reached level.

@@ -15,14 +15,16 @@ class AutoTapButton;
 class MoneyMultiplierRewarButton;
 class UpgradeVisualizer;
 
-// The level's interface on the canvas "LevelCanvas": the map button, the money widget, the
-// distance and part level labels, the buy, rewarded-buy and income buttons with their price
-// labels, the two hints and the upgrade popup. The scene binds the buttons. The two rewarded
-// boosters come with their countdown bars and are bound here.
+// The level's interface on the canvas "LevelCanvas" (the HUD layer): the map and settings
+// buttons, the money widget, the distance and part level labels, the buy, rewarded-buy and
+// income buttons with their price labels, the two hints and the upgrade popup. The scene binds the
+// buttons. The two rewarded boosters come with their countdown bars and are bound here.
 struct LevelHud {
   eng::SceneObject* canvas = nullptr;
   CarHud car;
   eng::Button* map = nullptr;
+  // The gear: opens the settings panel of the first scene.
+  eng::Button* settings = nullptr;
   eng::Button* buy = nullptr;
   eng::Text* buyPrice = nullptr;
   eng::Button* buyWithAd = nullptr;

@@ -29,4 +29,12 @@ inline const glm::vec4 kGold{1.00f, 0.80f, 0.20f, 1.0f};
 inline const glm::vec4 kFlame{1.00f, 0.55f, 0.10f, 1.0f};
 inline const glm::vec4 kDust{0.78f, 0.68f, 0.52f, 0.8f};
 
+// Interface colours: buttons by what they do, and the dark ink of outlines and plates.
+inline const glm::vec4 kGo{0.20f, 0.70f, 0.30f, 1.0f};       // buy, next, close, resume
+inline const glm::vec4 kVideo{0.20f, 0.45f, 0.90f, 1.0f};    // watch, rewarded, settings rows
+inline const glm::vec4 kSpend{0.90f, 0.60f, 0.20f, 1.0f};    // income, map
+inline const glm::vec4 kDecline{0.45f, 0.45f, 0.50f, 1.0f};  // no thanks, cancel
+inline const glm::vec4 kDanger{0.80f, 0.25f, 0.25f, 1.0f};   // restart
+inline const glm::vec4 kInk{0.04f, 0.05f, 0.08f, 0.9f};
+
 }  // namespace game::palette

@@ -1,9 +1,11 @@
 #include "game/scenes/RivalPrefab.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/rivals/BotCar.h"
 #include "game/rivals/FakePlayer.h"
@@ -22,14 +24,28 @@ using prefab::Node;
 using prefab::Shape;
 
 constexpr int kBotLevels = 5;
-// On the grass left of the kerb, clear of the player's road.
-constexpr float kLaneX = -5.0f;
+// Astride the right kerb, its body over it and clear of the player's car, so even a tall,
+// narrow screen shows all of it; the left side of the view holds the simulated players.
+constexpr float kLaneX = 3.3f;
 const glm::vec4 kBotBody{0.85f, 0.20f, 0.25f, 1.0f};
 
-const glm::vec4 kFlagColors[] = {{0.85f, 0.15f, 0.15f, 1.0f},
-                                 {0.15f, 0.35f, 0.85f, 1.0f},
-                                 {0.15f, 0.65f, 0.25f, 1.0f},
-                                 {0.95f, 0.80f, 0.15f, 1.0f}};
+// A flag is a white cloth (the image the player tints when offline) with coloured bands,
+// given as fractions of the cloth.
+struct Band {
+  glm::vec2 min, max;
+  glm::vec4 color;
+};
+const glm::vec4 kRed{0.85f, 0.15f, 0.15f, 1.0f};
+const glm::vec4 kBlue{0.15f, 0.35f, 0.85f, 1.0f};
+const glm::vec4 kGreen{0.15f, 0.65f, 0.25f, 1.0f};
+const glm::vec4 kYellow{0.95f, 0.80f, 0.15f, 1.0f};
+const std::vector<Band> kFlags[] = {
+    {{{0.0f, 0.5f}, {1.0f, 1.0f}, kRed}},
+    {{{0.0f, 0.0f}, {1.0f, 0.33f}, kBlue}, {{0.0f, 0.67f}, {1.0f, 1.0f}, kBlue}},
+    {{{0.0f, 0.0f}, {0.33f, 1.0f}, kGreen}, {{0.67f, 0.0f}, {1.0f, 1.0f}, kRed}},
+    {{{0.0f, 0.0f}, {1.0f, 0.5f}, kYellow}, {{0.0f, 0.0f}, {0.3f, 1.0f}, kBlue}}};
+const glm::vec4 kPole{0.15f, 0.15f, 0.18f, 1.0f};
+constexpr glm::vec2 kCloth{40.0f, 26.0f};
 
 void Body(eng::World& w, eng::SceneObject& bot) {
   Shape(w, bot, "Body", MeshKind::Box, kBotBody, {{0.0f, 0.8f, 0.0f}, {}, {1.8f, 0.7f, 3.4f}});
@@ -61,13 +77,39 @@ void Models(eng::World& w, eng::SceneObject& bot, BotCar& b) {
   }
 }
 
+eng::Image& Picture(eng::SceneObject& o, glm::vec4 color) {
+  auto& image = o.AddComponent<eng::Image>();
+  image.color = color;
+  image.raycastTarget = false;
+  return image;
+}
+
+// A small flag on a pole, left of the name.
+eng::Image& Flag(eng::World& w, eng::SceneObject& part, size_t design) {
+  using namespace prefab;
+  eng::SceneObject& o =
+      Element(w, part, "Flag" + std::to_string(design), {0.0f, 0.5f}, {58.0f, 4.0f}, kCloth);
+  eng::Image& cloth = Picture(o, glm::vec4(1.0f));
+  for (const Band& b : kFlags[design]) {
+    eng::SceneObject& band = Element(w, o, "Band", {0.0f, 0.0f}, {}, {0.0f, 0.0f});
+    auto& r = *band.GetComponent<eng::RectTransform>();
+    r.anchorMin = b.min;
+    r.anchorMax = b.max;
+    r.sizeDelta = glm::vec2(0.0f);
+    r.SetAnchoredPosition(glm::vec2(0.0f));
+    Picture(band, b.color);
+  }
+  Picture(Element(w, o, "Pole", {0.0f, 0.5f}, {-2.0f, -6.0f}, {4.0f, 40.0f}), kPole);
+  return cloth;
+}
+
 FakePlayer& Player(eng::World& w, eng::SceneObject& row, int i) {
   using namespace prefab;
   eng::SceneObject& marker = Element(w, row, "FakePlayer" + std::to_string(i), {0.0f, 1.0f},
-                                     {0.0f, 0.0f}, {300.0f, 60.0f});
+                                     {0.0f, 0.0f}, {340.0f, 50.0f});
   // The row is turned so its local z runs along the screen's x; the marker turns back to face
   // the screen, and its local z is where it stands in the race.
-  marker.transform().SetLocalPosition({0.0f, -70.0f * static_cast<float>(i), 0.0f});
+  marker.transform().SetLocalPosition({0.0f, -55.0f * static_cast<float>(i), 0.0f});
   marker.transform().SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
   auto& p = marker.AddComponent<FakePlayer>();
   p.speed = 40.0f;
@@ -76,24 +118,25 @@ FakePlayer& Player(eng::World& w, eng::SceneObject& row, int i) {
   p.onlineColor = {0.2f, 0.95f, 0.3f, 1.0f};
   p.offlineColor = {0.55f, 0.55f, 0.55f, 1.0f};
 
-  eng::SceneObject& part = Element(w, marker, "CanvasPart", {0.5f, 0.5f}, {}, {300.0f, 60.0f});
+  eng::SceneObject& part = Element(w, marker, "CanvasPart", {0.5f, 0.5f}, {}, {340.0f, 50.0f});
   p.canvasPart = &part;
   eng::Image& light = Element(w, part, "Online", {0.0f, 0.5f}, {15.0f, 0.0f}, {20.0f, 20.0f})
                           .AddComponent<eng::Image>();
   light.raycastTarget = false;
   p.onlineOflineImage = &light;
-  for (size_t f = 0; f < std::size(kFlagColors); ++f) {
-    eng::SceneObject& o =
-        Element(w, part, "Flag" + std::to_string(f), {0.0f, 0.5f}, {55.0f, 0.0f}, {44.0f, 30.0f});
-    auto& flag = o.AddComponent<eng::Image>();
-    flag.color = kFlagColors[f];
-    flag.raycastTarget = false;
-    o.SetActive(false);
+  for (size_t f = 0; f < std::size(kFlags); ++f) {
+    eng::Image& flag = Flag(w, part, f);
+    flag.object().SetActive(false);
     p.flags.emplace_back(&flag);
   }
-  p.nameString = &Label(w, part, "Name", "", {0.0f, 0.5f}, {180.0f, 0.0f}, {200.0f, 50.0f}, 32);
+  // Over the scene, so outlined; left-aligned beside the flag, shrinking rather than running
+  // into the waiting dots.
+  eng::Text& name = Label(w, part, "Name", "", {0.0f, 0.5f}, {185.0f, 0.0f}, {200.0f, 46.0f}, 32);
+  name.alignment = eng::TextAlignment::MiddleLeft;
+  name.outlineColor = palette::kInk;
+  p.nameString = &name;
   p.loading =
-      &Label(w, part, "Loading", "...", {1.0f, 0.5f}, {-10.0f, 0.0f}, {40.0f, 50.0f}, 32).object();
+      &Label(w, part, "Loading", "...", {1.0f, 0.5f}, {-25.0f, 0.0f}, {40.0f, 46.0f}, 32).object();
   p.loading->SetActive(false);
   return p;
 }
@@ -123,7 +166,7 @@ RivalPrefab BuildBotCar(eng::World& world, eng::SceneObject& track, const LevelD
 FakePlayersPrefab BuildFakePlayers(eng::World& world, eng::SceneObject& canvas) {
   FakePlayersPrefab fp;
   eng::SceneObject& row = prefab::Element(world, canvas, "FakePlayers", {0.0f, 1.0f},
-                                          {200.0f, -260.0f}, {10.0f, 10.0f});
+                                          {200.0f, -270.0f}, {10.0f, 10.0f});
   row.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
   fp.row = &row.AddComponent<FakePlayerss>();
   for (int i = 0; i < 3; ++i)

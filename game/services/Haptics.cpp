@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/flow/SavedState.h"
 
 namespace game {
 
@@ -10,7 +12,12 @@ void Haptics::Transient(float intensity, float sharpness, bool controllerRumble,
   Transient(HapticPulse{intensity, sharpness, controllerRumble, controllerId});
 }
 
+void Haptics::ReadInput(eng::World& world) {
+  if (!settings_) settings_ = &world.store();
+}
+
 void Haptics::Transient(const HapticPulse& pulse) {
+  if (settings_ && Read(*settings_, saved::vibrationOn) == 0) return;
   ++pulses_;
   last_ = pulse;
   if (pulse.controllerRumble && rumble_ && rumble_->Rumble(pulse)) return;

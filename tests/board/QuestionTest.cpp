@@ -186,8 +186,9 @@ TEST(QuestionTest, WithoutAVideoTheWatchButtonWaitsAndDecliningReleasesTheCar) {
   EXPECT_TRUE(offer.uBtton->interactable);
   EXPECT_FALSE(offer.loadingAdUI->activeSelf());
 
-  eng::Button& decline = *f.world.FindPath("Track/Question_q1/OfferCanvas/Offer/NoThanksButton")
-                              ->GetComponent<eng::Button>();
+  eng::Button& decline =
+      *f.world.FindPath("Track/Question_q1/OfferCanvas/Offer/WhenUpgradable/NoThanksButton")
+           ->GetComponent<eng::Button>();
   decline.Click();
   EXPECT_FALSE(q.object().activeSelf());
   EXPECT_FALSE(q.canvas->activeInHierarchy());

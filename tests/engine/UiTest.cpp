@@ -127,6 +127,59 @@ TEST_F(UiTest, ElementsDrawInHierarchyOrder) {
   EXPECT_EQ(order, "Buy Panel Title ");
 }
 
+TEST_F(UiTest, CanvasesDrawAndTakeThePressBySortOrderTiesInHierarchyOrder) {
+  // A full-screen panel on a second canvas, made after the buy button's.
+  SceneObject& modal = world.CreateObject("Modal");
+  auto names = [this] {
+    std::string order;
+    for (const auto& e : ui.Elements())
+      order += e.component->object().name() + " ";
+    return order;
+  };
+  auto& modalCanvas = modal.AddComponent<eng::Canvas>();
+  Element("Dim", &modal, {1080, 1920}).AddComponent<Image>();
+  ui.Layout();
+  // Equal orders: the later root draws on top and takes the press.
+  EXPECT_EQ(names(), "Buy Dim ");
+  Tap(on, on);
+  EXPECT_EQ(clicks, 0);
+
+  canvas.GetComponent<eng::Canvas>()->sortOrder = 5;
+  EXPECT_EQ(names(), "Dim Buy ");
+  Tap(on, on);
+  EXPECT_EQ(clicks, 1);
+
+  modalCanvas.sortOrder = 10;
+  EXPECT_EQ(names(), "Buy Dim ");
+  EXPECT_EQ(ui.ButtonAt(on), nullptr);
+  EXPECT_TRUE(ui.IsOverElement(off));
+
+  // A nested canvas draws with its parent unless it overrides the sorting.
+  SceneObject& popup = Element("Popup", button, {100, 100});
+  popup.AddComponent<Image>();
+  auto& nested = popup.AddComponent<eng::Canvas>();
+  nested.sortOrder = 20;
+  EXPECT_EQ(names(), "Buy Popup Dim ");
+  nested.overrideSorting = true;
+  EXPECT_EQ(names(), "Buy Dim Popup ");
+  modal.SetActive(false);
+  EXPECT_EQ(names(), "Buy Popup ");
+}
+
+TEST_F(UiTest, ExpandKeepsTheReferenceInsideAnyScreen) {
+  auto& c = *canvas.GetComponent<eng::Canvas>();
+  c.screenMatchMode = eng::ScreenMatchMode::Expand;
+  struct Case {
+    glm::vec2 screen, size;
+  };
+  for (const Case& k : {Case{{540, 960}, {1080, 1920}}, Case{{1080, 2400}, {1080, 2400}},
+                        Case{{1920, 1080}, {3413.33f, 1920}}}) {
+    c.Fit(k.screen);
+    EXPECT_NEAR(c.size().x, k.size.x, 0.01) << k.screen.x << "x" << k.screen.y;
+    EXPECT_NEAR(c.size().y, k.size.y, 0.01) << k.screen.x << "x" << k.screen.y;
+  }
+}
+
 TEST_F(UiTest, AnchorsPlaceElementsAndKeepTheirPlaceWhenTheScreenChanges) {
   SceneObject& corner = Element("Corner", &canvas, {100, 50});
   RectTransform& r = *corner.GetComponent<RectTransform>();
@@ -240,6 +293,20 @@ TEST_F(UiTest, ScenarioClickAndCheckText) {
   EXPECT_EQ(clicks, 1);
   button->SetActive(false);
   EXPECT_EQ(run("click Canvas/Buy"), "t:1: the button 'Canvas/Buy' is hidden");
+  button->SetActive(true);
+  buy->interactable = true;
+
+  // Something lying on top takes the press: the click fails naming it, and nothing is bought.
+  SceneObject& splash = world.CreateObject("Splash");
+  splash.AddComponent<eng::Canvas>().sortOrder = 1;
+  Element("Picture", &splash, {1080, 1920}).AddComponent<Image>();
+  EXPECT_EQ(run("click Canvas/Buy"),
+            "t:1: the button 'Canvas/Buy' is covered: 'Splash/Picture' takes the press");
+  EXPECT_EQ(clicks, 1);
+  splash.SetActive(false);
+  button->GetComponent<Image>()->raycastTarget = false;
+  label.GetComponent<eng::Text>()->raycastTarget = false;
+  EXPECT_EQ(run("click Canvas/Buy"), "t:1: nothing on screen takes a press on 'Canvas/Buy'");
 }
 
 }  // namespace

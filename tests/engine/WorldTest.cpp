@@ -350,6 +350,49 @@ TEST_F(WorldTest, PhysicsTicksRunAtTheFixedStep) {
   EXPECT_NEAR(c.n, 50, 1);
 }
 
+TEST_F(WorldTest, PauseHoldsGameTimeAndResumesWhereItStopped) {
+  struct Counter : eng::ComponentOf<Counter> {
+    int physics = 0;
+    float moved = 0.0f;
+    void PhysicsTick() override { ++physics; }
+    void Tick() override { moved += world().time().deltaTime; }
+  };
+  Counter& c = world.CreateObject("c").AddComponent<Counter>();
+  int steps = 0, calls = 0;
+  eng::Routine r;
+  r.Then([&] {
+    ++steps;
+    return Wait::Seconds(0.5f).Again();
+  });
+  c.StartRoutine(std::move(r));
+  c.Invoke("Later", 0.75f, [&] { ++calls; });
+  world.time().timeScale = 2.0f;  // kept through the pause
+  auto run = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 10)); ++i)
+      world.Frame(0.1f);
+  };
+  run(0.2f);  // 0.4 s of game time
+  const float moved = c.moved;
+  const int physics = c.physics;
+  world.time().paused = true;
+  run(5.0f);
+  EXPECT_FLOAT_EQ(c.moved, moved);
+  EXPECT_EQ(c.physics, physics);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(calls, 0);
+  EXPECT_NEAR(world.time().time, 0.4, 1e-6);
+  EXPECT_NEAR(world.time().unscaledTime, 5.2, 1e-5);
+  EXPECT_FLOAT_EQ(world.time().timeScale, 2.0f);
+
+  world.time().paused = false;
+  run(0.1f);  // 0.6 s: the routine's wait, begun at 0, has ended; the call is not due yet
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(calls, 0);
+  run(0.1f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_NEAR(c.moved, 0.8f, 1e-5);
+}
+
 TEST_F(WorldTest, EventHandlersAreOwnedCountedAndRemovedOneAtATime) {
   eng::Event<int> ev;
   int sum = 0;

@@ -100,6 +100,52 @@ TEST_F(FontLayoutTest, LongTextWrapsAtSpacesAndLinesBreakAtNewlines) {
   EXPECT_EQ(quads.size(), 3u);  // '?', '5', '?'
 }
 
+TEST_F(FontLayoutTest, BestFitShrinksToOneLineBeforeItWraps) {
+  const float lineHeight = font.LineHeight(1.0f);
+  const float oneLine = font.LineWidth("Watch: money x", 1.0f);
+  struct Case {
+    const char* text;
+    glm::vec2 box;
+    float max, min;
+    bool wrap;
+    float size;  // 0: computed below
+  };
+  const Case cases[] = {
+      // Fits as it is: the size stays.
+      {"Buy", {420, 90}, 60, 18, false, 60},
+      // Too wide for one line at 48: shrinks on one line, though two lines would fit at 48.
+      {"Watch: money x", {300, 170}, 48, 18, false, 300 / oneLine},
+      // Too short a box: the height sets the size.
+      {"Buy", {420, 40}, 60, 18, false, 40 / lineHeight},
+      // No size down to the minimum fits one line: wraps at the largest size that fits.
+      {"Play reports stay on this device and are sent nowhere", {300, 150}, 40, 20, true, 0},
+      // Nothing fits at all: the minimum, wrapped.
+      {"Unbreakablewordthatisfartoolong", {100, 20}, 40, 20, true, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const eng::TextFit fit = font.Fit(c.text, c.max, c.min, c.box);
+    EXPECT_EQ(fit.wrap, c.wrap);
+    if (c.size > 0) {
+      EXPECT_NEAR(fit.size, c.size, 1e-3);
+      if (!c.wrap) {
+        EXPECT_LE(font.LineWidth(c.text, fit.size), c.box.x + 1e-2f);
+      }
+    } else {
+      EXPECT_GT(fit.size, c.min);
+      EXPECT_LT(fit.size, c.max);
+      EXPECT_EQ(fit.size, std::floor(fit.size));
+      // The wrapped glyphs stay inside the box.
+      quads.clear();
+      font.Layout(c.text, fit.size, c.box, eng::TextAlignment::UpperLeft, quads);
+      for (const auto& q : quads) {
+        EXPECT_LE(q.max.x, c.box.x + 1.0f);
+        EXPECT_GE(q.min.y, -1.0f);
+      }
+    }
+  }
+}
+
 TEST(FontAtlasTest, MissingFontLeavesTheRectanglesWorking) {
   eng::LogCapture log;
   eng::FontAtlas font;
@@ -205,6 +251,24 @@ TEST_F(EventPumpTest, PanelFilterTakesThePointerAndReleasesAHeldFinger) {
   quit.type = SDL_QUIT;
   pump.Handle(quit);
   EXPECT_TRUE(pump.quitRequested());
+}
+
+TEST_F(EventPumpTest, LosingTheFocusOrMinimisingIsReportedOnceAndLetsGoOfTheMouse) {
+  for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    pump.Handle(e);
+    EXPECT_FALSE(input.fedDown(0));
+    EXPECT_TRUE(pump.TakeFocusLoss());
+    EXPECT_FALSE(pump.TakeFocusLoss());
+  }
+  SDL_Event gained{};
+  gained.type = SDL_WINDOWEVENT;
+  gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  pump.Handle(gained);
+  EXPECT_FALSE(pump.TakeFocusLoss());
 }
 
 }  // namespace

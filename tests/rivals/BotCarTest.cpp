@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/rivals/BotCar.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/RivalPrefab.h"
@@ -142,7 +144,7 @@ TEST_F(BotCarTest, PrefabShowsOneModelOfEachAndStaysBesideTheRoad) {
   EXPECT_EQ(Shown(r.bot->rollers), r.bot->rollerLevel);
   EXPECT_EQ(r.bot->nitroLevel, 0) << "the player's nitro is 0";
   const glm::vec3 at = r.bot->transform().position();
-  EXPECT_LT(at.x, -3.5f);
+  EXPECT_GT(std::fabs(at.x), 2.75f) << "its middle beyond the road's edge";
   EXPECT_GE(r.bot->transform().localPosition().z, r.bot->minZ);
 }
 

@@ -198,7 +198,7 @@ TEST(FakePlayerTest, PrefabBuildsThreePlayersOnTheCanvas) {
   const eng::ScreenRect after = part.screenRect();
   EXPECT_NEAR(after.center().x - before.center().x, 100.0f, 0.5f);
   EXPECT_NEAR(after.center().y, before.center().y, 0.5f);
-  EXPECT_NEAR(after.size.x, 300.0f, 0.5f);
+  EXPECT_NEAR(after.size.x, 340.0f, 0.5f);
   // The canvas rectangle is centred on the canvas object.
   const float left =
       canvas.transform().position().x - 0.5f * canvas.GetComponent<eng::Canvas>()->size().x;

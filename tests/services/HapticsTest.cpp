@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/MemoryStore.h"
 #include "game/services/Haptics.h"
 #include "game/services/SdlControllerRumble.h"
 
@@ -40,6 +41,25 @@ TEST(HapticsTest, PulsesRumbleAControllerWhenAllowedAndConnectedElseLog) {
   EXPECT_EQ(log.Count("haptic pulse: intensity"), 2u);
   EXPECT_TRUE(log.Contains("intensity 0.50, sharpness 0.90, controller 2"));
   EXPECT_EQ(haptics.pulses(), 3);
+}
+
+TEST(HapticsTest, VibrationSwitchedOffInTheSettingsMakesNoPulse) {
+  eng::Log::SetEcho(false);
+  std::vector<game::HapticPulse> rumbled;
+  game::Haptics haptics(std::make_unique<FakeRumble>(&rumbled));
+  eng::MemoryStore store;
+  haptics.UseSettings(store);
+  haptics.Transient(1.0f, 0.1f, true, -1);
+  store.SetInt("vibrationOn", 0);
+  eng::LogCapture log;
+  haptics.Transient(1.0f, 0.1f, true, -1);
+  haptics.Transient(1.0f, 0.1f, false, -1);
+  EXPECT_EQ(rumbled.size(), 1u);
+  EXPECT_EQ(haptics.pulses(), 1);
+  EXPECT_TRUE(log.Lines().empty());
+  store.SetInt("vibrationOn", 1);
+  haptics.Transient(1.0f, 0.1f, true, -1);
+  EXPECT_EQ(haptics.pulses(), 2);
 }
 
 TEST(HapticsTest, SdlRumbleWithoutAControllerFallsBackToTheLog) {
