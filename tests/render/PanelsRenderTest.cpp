@@ -67,10 +67,10 @@ const PanelCase kPanels[] = {
      [](float h) { return glm::vec2(260, h / 2); }, kVideo},
     {"question",
      [](const Screen& s) {
-       // Level 2 with its wall and gate passed and a fast car, to reach the question mark.
-       return "set-store int reachedLevel 4\nset-store string level2Wallpassed true\n"
-              "set-store string level2Gatepassed true\ngame-manager LoadReachedLevel\n"
-              "frames 3\ncall-car SetNitroLevel 4\ncall-car SetEngineLevel 4\nseconds 1.6\n" +
+       // Level 3's nitro question mark stands before its wall; a fast car with nitro to gain.
+       return "set-store int reachedLevel 5\ngame-manager LoadReachedLevel\n"
+              "frames 3\ncall-car SetNitroLevel 1\ncall-car SetWheelLevel 4\n"
+              "call-car SetEngineLevel 4\nseconds 1.6\n" +
               Taps(s, 30);
      },
      [](float h) { return glm::vec2(310, h / 2 + 140); }, kVideo},
