@@ -231,7 +231,7 @@ void Upgrader::Equip() {
   (car.*set)(level);
   eng::Deref(targetDock->GetComponent<DockScript>(), "DockScript on targetDock").isEmpty = true;
   ReportUpgrade(world(), EquipEventKey(upgraderType), level);
-  object().SetActive(false);
+  Retire();
 }
 
 void Upgrader::ReturnToDock() {
@@ -275,7 +275,18 @@ void Upgrader::Merge() {
   }
   eng::Deref(UpgraderToUpgrade->GetComponent<Upgrader>(), "Upgrader of the merge partner")
       .Upgrade();
+  Retire();
+}
+
+void Upgrader::Retire() {
   object().SetActive(false);
+  // Hidden for good; it goes a little later, so the world does not grow over a long session.
+  Invoke("Discard", kRetiredSeconds, [this] { world().Destroy(object()); });
+}
+
+void Upgrader::OnDestroyed() {
+  if (looker) world().Destroy(*looker);
+  if (looker2) world().Destroy(*looker2);
 }
 
 void Upgrader::Upgrade() {

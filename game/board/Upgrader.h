@@ -53,6 +53,7 @@ class Upgrader : public eng::ComponentOf<Upgrader> {
   void OnPointerRelease() override;
   void OnTriggerEntry(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;
+  void OnDestroyed() override;
 
   // A random car-part kind, drawn again while the car already has that part at 4 (unless all
   // drawn parts are), then the level-2 rule.
@@ -65,10 +66,14 @@ class Upgrader : public eng::ComponentOf<Upgrader> {
   // The merge partner under the dragged upgrader, for tests and state dumps.
   eng::SceneObject* upgraderToUpgrade() const { return UpgraderToUpgrade.get(); }
   bool flyingBack() const { return lastGetPosRoutine.valid(); }
+  // How long a fitted or merged upgrader stays hidden before it is destroyed.
+  static constexpr float kRetiredSeconds = 5.0f;
 
  private:
   eng::List<eng::Ptr<eng::SceneObject>>* LooksOf(UpgraderType t);
   void Equip();
+  // Fitted or merged away: hidden at once, destroyed with its aiming objects a little later.
+  void Retire();
   void ReturnToDock();
   void Merge();
   void GetPos();
