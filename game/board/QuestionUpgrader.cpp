@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
+#include "game/board/UpgraderType.h"
 #include "game/car/CarLevelManager.h"
 #include "game/flow/SavedState.h"
 #include "game/services/AdService.h"
@@ -19,7 +20,7 @@ constexpr const char* kClosedHandler = "AdClosed";
 constexpr float kAdPollSeconds = 0.5f;
 
 bool KnownPart(const std::string& part) {
-  return part == "nitro" || part == "wheel" || part == "roller" || part == "engine";
+  return Kind(UpgraderTypeFromString(part)).carPart;
 }
 
 std::string LevelLabel(int l) {
@@ -105,20 +106,14 @@ void QuestionUpgrader::OnDisable() {
 
 bool QuestionUpgrader::PartLevel(int& level) const {
   if (!KnownPart(upgraderType)) return false;
-  const CarLevelManager& car = *clm;
-  if (upgraderType == "nitro") level = car.nitroLevel;
-  if (upgraderType == "wheel") level = car.wheelLevel;
-  if (upgraderType == "roller") level = car.rollerLevel;
-  if (upgraderType == "engine") level = car.engineLevel;
+  level = (*clm).*Kind(UpgraderTypeFromString(upgraderType)).carLevel;
   return true;
 }
 
 void QuestionUpgrader::SetPartLevel(int level) {
   CarLevelManager& car = *clm;
-  if (upgraderType == "nitro") car.SetNitroLevel(level);
-  if (upgraderType == "wheel") car.SetWheelLevel(level);
-  if (upgraderType == "roller") car.SetRollerLevel(level);
-  if (upgraderType == "engine") car.SetEngineLevel(level);
+  const PartKind& kind = Kind(UpgraderTypeFromString(upgraderType));
+  if (kind.carPart) (car.*kind.setLevel)(level);
 }
 
 void QuestionUpgrader::Report(const char* event) {

@@ -1,5 +1,7 @@
 #include "game/board/Upgrader.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/camera/Camera.h"
@@ -59,26 +61,16 @@ void Upgrader::OnFirstFrame() {
   eng::World& w = world();
   carLevelManager = w.FindObjectOfType<CarLevelManager>();
   const bool chooses = upgraderType == UpgraderType::none;
-  switch (upgraderType) {
-    case UpgraderType::none:
-      // The first upgrader of a game is always a nitro, so the car can start driving.
-      if (Read(w.store(), saved::spawnNumber) > 1) {
-        ChooseLevel();
-      } else {
-        upgraderType = UpgraderType::nitro;
-        typeString = UpgraderTypeString(upgraderType);
-      }
-      break;
-    case UpgraderType::wheel:
-    case UpgraderType::nitro:
-    case UpgraderType::engine:
-    case UpgraderType::roller:
-    case UpgraderType::digger:
-    case UpgraderType::chain:
+  if (upgraderType == UpgraderType::none) {
+    // The first upgrader of a game is always a nitro, so the car can start driving.
+    if (Read(w.store(), saved::spawnNumber) > 1) {
+      ChooseLevel();
+    } else {
+      upgraderType = UpgraderType::nitro;
       typeString = UpgraderTypeString(upgraderType);
-      break;
-    default:
-      break;
+    }
+  } else if (*UpgraderTypeString(upgraderType)) {
+    typeString = UpgraderTypeString(upgraderType);
   }
   controller = w.FindObjectOfType<GameplayController>();
   sphere->SetActive(false);
@@ -101,48 +93,29 @@ void Upgrader::ChooseLevel() {
     if (upgraderType == UpgraderType::digger || upgraderType == UpgraderType::chain ||
         upgraderType == UpgraderType::gun)
       return;
-    bool maxed = car.wheelLevel == 4 && car.nitroLevel == 4;
-    if (upgradertypeCount >= 3) maxed = maxed && car.engineLevel == 4;
-    if (upgradertypeCount == 4) maxed = maxed && car.rollerLevel == 4;
+    // Maxed when every part the draw can give is at its top.
+    bool maxed = true;
+    for (int i = 0; i < std::min(upgradertypeCount, 4); ++i)
+      maxed = maxed && car.*Kind(kinds[i]).carLevel == MaxLevel(kinds[i]);
     if (upgradertypeCount < 2 || upgradertypeCount > 4) break;
 
     upgraderType = kinds[r];
     typeString = UpgraderTypeString(upgraderType);
-    const int part = upgraderType == UpgraderType::wheel    ? car.wheelLevel
-                     : upgraderType == UpgraderType::nitro  ? car.nitroLevel
-                     : upgraderType == UpgraderType::engine ? car.engineLevel
-                                                            : car.rollerLevel;
     // Draw again while the drawn part is already full, unless every drawable part is.
-    if (maxed || part != 4) break;
+    if (maxed || car.*Kind(upgraderType).carLevel != MaxLevel(upgraderType)) break;
   }
   if (level == 1 && Read(world().store(), saved::upgraderSpawnLevel) == 2) level = 2;
 }
 
 eng::List<eng::Ptr<eng::SceneObject>>* Upgrader::LooksOf(UpgraderType t) {
-  switch (t) {
-    case UpgraderType::wheel:
-      return &wheels;
-    case UpgraderType::nitro:
-      return &nitros;
-    case UpgraderType::engine:
-      return &engines;
-    case UpgraderType::roller:
-      return &rollers;
-    case UpgraderType::digger:
-      return &diggers;
-    case UpgraderType::chain:
-      return &chains;
-    case UpgraderType::gun:
-      return &guns;
-    case UpgraderType::none:
-      break;
-  }
-  return nullptr;
+  const auto looks = Kind(t).looks;
+  return looks ? &(this->*looks) : nullptr;
 }
 
 void Upgrader::SetLevel(int l) {
-  for (auto* list : {&wheels, &nitros, &engines, &rollers, &guns, &chains, &diggers}) {
-    for (const auto& look : *list)
+  for (const PartKind& k : PartKinds()) {
+    if (!k.looks) continue;
+    for (const auto& look : this->*k.looks)
       look->SetActive(false);
   }
   if (auto* looks = LooksOf(upgraderType)) (*looks)[l]->SetActive(true);
@@ -202,33 +175,12 @@ void Upgrader::Equip() {
   glm::vec3 hit;
   if (!RayFromCamera(*looker2, maskForCar, hit)) return;
   CarLevelManager& car = *carLevelManager;
-  int current;
-  void (CarLevelManager::*set)(int);
-  switch (upgraderType) {
-    case UpgraderType::wheel:
-      current = car.wheelLevel, set = &CarLevelManager::SetWheelLevel;
-      break;
-    case UpgraderType::nitro:
-      current = car.nitroLevel, set = &CarLevelManager::SetNitroLevel;
-      break;
-    case UpgraderType::engine:
-      current = car.engineLevel, set = &CarLevelManager::SetEngineLevel;
-      break;
-    case UpgraderType::roller:
-      current = car.rollerLevel, set = &CarLevelManager::SetRollerLevel;
-      break;
-    case UpgraderType::digger:
-      current = car.diggerLevel, set = &CarLevelManager::SetDiggerlevel;
-      break;
-    case UpgraderType::chain:
-      current = car.chainLevel, set = &CarLevelManager::SetChainlevel;
-      break;
-    default:
-      return;
-  }
+  const PartKind& kind = Kind(upgraderType);
+  if (!kind.setLevel) return;
+  const int current = car.*kind.carLevel;
   // A part already this good stays; the upgrader flies back instead.
   if (current >= level) return;
-  (car.*set)(level);
+  (car.*kind.setLevel)(level);
   eng::Deref(targetDock->GetComponent<DockScript>(), "DockScript on targetDock").isEmpty = true;
   ReportUpgrade(world(), EquipEventKey(upgraderType), level);
   Retire();

@@ -1,74 +1,49 @@
 #include "game/board/UpgraderType.h"
 
-namespace game {
+#include <array>
 
-const char* UpgraderTypeName(UpgraderType t) {
-  switch (t) {
-    case UpgraderType::wheel:
-      return "wheel";
-    case UpgraderType::nitro:
-      return "nitro";
-    case UpgraderType::engine:
-      return "engine";
-    case UpgraderType::roller:
-      return "roller";
-    case UpgraderType::digger:
-      return "digger";
-    case UpgraderType::chain:
-      return "chain";
-    case UpgraderType::gun:
-      return "gun";
-    case UpgraderType::none:
-      break;
-  }
-  return "none";
+#include "game/board/Upgrader.h"
+#include "game/car/CarLevelManager.h"
+
+namespace game {
+namespace {
+
+using C = CarLevelManager;
+using U = Upgrader;
+
+const std::array<PartKind, 8> kKinds{{
+    {UpgraderType::none, "none", "", 4, false, "", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {UpgraderType::wheel, "wheel", "wheel", 4, true, "car_wheels_level", &C::wheelLevel,
+     &C::SetWheelLevel, "SetWheelLevel", &saved::wheelLevel, &U::wheels},
+    {UpgraderType::nitro, "nitro", "nitro", 4, true, "car_nitro_level", &C::nitroLevel,
+     &C::SetNitroLevel, "SetNitroLevel", &saved::nitroLevel, &U::nitros},
+    {UpgraderType::engine, "engine", "engine", 4, true, "car_engine_level", &C::engineLevel,
+     &C::SetEngineLevel, "SetEngineLevel", &saved::engineLevel, &U::engines},
+    {UpgraderType::roller, "roller", "roller", 4, true, "car_helper_level", &C::rollerLevel,
+     &C::SetRollerLevel, "SetRollerLevel", &saved::rollerLevel, &U::rollers},
+    {UpgraderType::digger, "digger", "digger", 2, false, "car_digger_level", &C::diggerLevel,
+     &C::SetDiggerlevel, "SetDiggerlevel", &saved::diggerLevel, &U::diggers},
+    {UpgraderType::chain, "chain", "chain", 2, false, "car_chain_level", &C::chainLevel,
+     &C::SetChainlevel, "SetChainlevel", &saved::chainLevel, &U::chains},
+    {UpgraderType::gun, "gun", "", 4, false, "", nullptr, nullptr, nullptr, nullptr, &U::guns},
+}};
+
+}  // namespace
+
+std::span<const PartKind> PartKinds() {
+  return kKinds;
 }
 
-const char* UpgraderTypeString(UpgraderType t) {
-  switch (t) {
-    case UpgraderType::wheel:
-    case UpgraderType::nitro:
-    case UpgraderType::engine:
-    case UpgraderType::roller:
-    case UpgraderType::digger:
-    case UpgraderType::chain:
-      return UpgraderTypeName(t);
-    default:
-      return "";
-  }
+const PartKind& Kind(UpgraderType t) {
+  const auto i = static_cast<size_t>(t);
+  return i < kKinds.size() ? kKinds[i] : kKinds[0];
 }
 
 UpgraderType UpgraderTypeFromString(const std::string& s) {
-  if (s == "wheel") return UpgraderType::wheel;
-  if (s == "nitro") return UpgraderType::nitro;
-  if (s == "engine") return UpgraderType::engine;
-  if (s == "roller") return UpgraderType::roller;
-  if (s == "digger") return UpgraderType::digger;
-  if (s == "chain") return UpgraderType::chain;
-  return UpgraderType::none;
-}
-
-int MaxLevel(UpgraderType t) {
-  return (t == UpgraderType::digger || t == UpgraderType::chain) ? 2 : 4;
-}
-
-const char* EquipEventKey(UpgraderType t) {
-  switch (t) {
-    case UpgraderType::wheel:
-      return "car_wheels_level";
-    case UpgraderType::nitro:
-      return "car_nitro_level";
-    case UpgraderType::engine:
-      return "car_engine_level";
-    case UpgraderType::roller:
-      return "car_helper_level";
-    case UpgraderType::digger:
-      return "car_digger_level";
-    case UpgraderType::chain:
-      return "car_chain_level";
-    default:
-      return "";
+  for (const PartKind& k : kKinds) {
+    if (*k.typeString && s == k.typeString) return k.type;
   }
+  return UpgraderType::none;
 }
 
 }  // namespace game

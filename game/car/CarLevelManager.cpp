@@ -86,25 +86,21 @@ void CarLevelManager::OnFirstFrame() {
   // from its starting level to its top, so the car shows its models and keeps a sound reach. A
   // part list shorter than that range still ends only that restore, so the car gets its other
   // levels, its lock, its place and its income.
-  const auto restore = [&](const char* call, auto setter, IntSuffixKey key, UpgraderType kind) {
+  const auto restore = [&](UpgraderType type) {
+    const PartKind& kind = Kind(type);
+    const IntSuffixKey& key = *kind.savedLevel;
     const int stored = Read(store, key, name);
-    const int level = std::clamp(stored, key.def, MaxLevel(kind));
+    const int level = std::clamp(stored, key.def, kind.maxLevel);
     if (level != stored) {
       eng::Log::Write(KeyOf(name, key.suffix) + ": saved level " + std::to_string(stored) +
                       " is outside " + std::to_string(key.def) + ".." +
-                      std::to_string(MaxLevel(kind)) + "; restored as " + std::to_string(level));
+                      std::to_string(kind.maxLevel) + "; restored as " + std::to_string(level));
     }
-    w.Guard(*this, call, [&] { (this->*setter)(level); });
+    w.Guard(*this, kind.setterName, [&] { (this->*kind.setLevel)(level); });
   };
-  restore("SetNitroLevel", &CarLevelManager::SetNitroLevel, saved::nitroLevel, UpgraderType::nitro);
-  restore("SetWheelLevel", &CarLevelManager::SetWheelLevel, saved::wheelLevel, UpgraderType::wheel);
-  restore("SetDiggerlevel", &CarLevelManager::SetDiggerlevel, saved::diggerLevel,
-          UpgraderType::digger);
-  restore("SetChainlevel", &CarLevelManager::SetChainlevel, saved::chainLevel, UpgraderType::chain);
-  restore("SetEngineLevel", &CarLevelManager::SetEngineLevel, saved::engineLevel,
-          UpgraderType::engine);
-  restore("SetRollerLevel", &CarLevelManager::SetRollerLevel, saved::rollerLevel,
-          UpgraderType::roller);
+  for (UpgraderType t : {UpgraderType::nitro, UpgraderType::wheel, UpgraderType::digger,
+                         UpgraderType::chain, UpgraderType::engine, UpgraderType::roller})
+    restore(t);
 
   Write(store, saved::lock, name, 1);
   SetCarPos();
@@ -159,7 +155,7 @@ void CarLevelManager::SetNitroLevel(int l) {
     }
   }
   Write(world().store(), saved::nitroLevel, object().name(), l);
-  visualiser->Visualize(l, "nitro");
+  visualiser->Visualize(l, UpgraderTypeString(UpgraderType::nitro));
   // The free starter nitro depends on the car's nitro.
   if (controller) controller->CheckSpawnable();
 }
@@ -170,7 +166,7 @@ void CarLevelManager::SetWheelLevel(int l) {
   wheelLevel = l;
   wheelLevelText->text = LevelLabel(l);
   Write(world().store(), saved::wheelLevel, object().name(), l);
-  visualiser->Visualize(l, "wheel");
+  visualiser->Visualize(l, UpgraderTypeString(UpgraderType::wheel));
   SetMinMax();
 }
 
@@ -199,7 +195,7 @@ void CarLevelManager::SetEngineLevel(int l) {
     HideAll(engineVisuals);
     engineVisuals[l]->SetActive(true);
   }
-  visualiser->Visualize(l, "engine");
+  visualiser->Visualize(l, UpgraderTypeString(UpgraderType::engine));
   Write(world().store(), saved::engineLevel, object().name(), l);
   SetMinMax();
 }
@@ -208,7 +204,7 @@ void CarLevelManager::SetRollerLevel(int l) {
   if (rollers.empty()) return;
   HideAll(rollers);
   if (l >= 1) fakeRope->SetActive(true);
-  visualiser->Visualize(l, "roller");
+  visualiser->Visualize(l, UpgraderTypeString(UpgraderType::roller));
   rollers[l]->SetActive(true);
   rollerLevel = l;
   rollerLevelText->text = LevelLabel(l);
