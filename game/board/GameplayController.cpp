@@ -67,18 +67,18 @@ void GameplayController::OnFirstFrame() {
   const RemoteSettings* found = world().GetSystem<RemoteSettings>();
   const RemoteSettings& remote = found ? *found : none;
 
-  max_cost_value = remote.GetFloat("max_cost_value", 0.0f);
+  max_cost_value = remote.Get(remote::maxCostValue);
   if (max_cost_value == 0.0f) max_cost_value = kDefaultMaxCost;
-  costsString = remote.GetString("costs", std::nullopt).value_or("0");
+  costsString = remote.Get(remote::costs).value_or("0");
   ConvertStringToFloatList(costsString);
-  base_Value = remote.GetFloat("base_value", 0.0f);
-  increment = remote.GetFloat("increment", 0.0f);
-  expo_ratio = remote.GetFloat("expo_ratio", 0.0f);
+  base_Value = remote.Get(remote::baseValue);
+  increment = remote.Get(remote::increment);
+  expo_ratio = remote.Get(remote::expoRatio);
   if (base_Value == 0.0f) base_Value = 1.0f;
   if (increment == 0.0f) increment = 215.0f;
   if (expo_ratio == 0.0f) expo_ratio = 10.0f;
-  level2OfferAfterSpawns = remote.GetInt("level_2_offer_after_spawns", 0);
-  newItemCostAcceleration = remote.GetFloat("new_item_cost_acceleration", 0.0f);
+  level2OfferAfterSpawns = remote.Get(remote::level2OfferAfterSpawns);
+  newItemCostAcceleration = remote.Get(remote::newItemCostAcceleration);
   if (newItemCostAcceleration == 0.0f) newItemCostAcceleration = 12.5f;
 
   gM = world().FindObjectOfType<GameManager>();

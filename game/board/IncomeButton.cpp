@@ -23,8 +23,8 @@ void IncomeButton::Reflect(eng::FieldVisitor& v) {
 void IncomeButton::OnFirstFrame() {
   clm = world().FindObjectOfType<CarLevelManager>();
   if (const RemoteSettings* remote = world().GetSystem<RemoteSettings>()) {
-    incomeButtonCostAcceleration = remote->GetFloat("income_button_cost_acceleration", 0.0f);
-    incomeIncreaseSlowdown = remote->GetFloat("income_increase_slowdown", 0.0f);
+    incomeButtonCostAcceleration = remote->Get(remote::incomeButtonCostAcceleration);
+    incomeIncreaseSlowdown = remote->Get(remote::incomeIncreaseSlowdown);
   }
   if (incomeIncreaseSlowdown == 0.0f) incomeIncreaseSlowdown = 0.05f;
   if (incomeButtonCostAcceleration == 0.0f) incomeButtonCostAcceleration = 9.5f;

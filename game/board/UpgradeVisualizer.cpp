@@ -18,7 +18,7 @@ void UpgradeVisualizer::Reflect(eng::FieldVisitor& v) {
 
 void UpgradeVisualizer::OnFirstFrame() {
   const RemoteSettings* remote = world().GetSystem<RemoteSettings>();
-  duration = remote ? remote->GetFloat("upgrade_popup_duration", 0.0f) : 0.0f;
+  duration = remote ? remote->Get(remote::upgradePopupDuration) : 0.0f;
   if (duration == 0.0f) duration = kDefaultDuration;
 }
 

@@ -15,7 +15,7 @@ void HighScoreLine::Reflect(eng::FieldVisitor& v) {
 void HighScoreLine::OnFirstFrame() {
   clm = world().FindObjectOfType<CarLevelManager>();
   const RemoteSettings* remote = world().GetSystem<RemoteSettings>();
-  isenabled = remote && remote->GetBool("is_highscore_line_enabled", false);
+  isenabled = remote && remote->Get(remote::isHighscoreLineEnabled);
   if (!isenabled) {
     object().SetActive(false);
     return;

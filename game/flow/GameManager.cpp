@@ -36,8 +36,7 @@ void GameManager::Reflect(eng::FieldVisitor& v) {
 void GameManager::OnCreate() {
   world().KeepOnLoad(object());
   LoadReachedLevel();
-  endLevelMultiplier =
-      world().RequireSystem<RemoteSettings>().GetFloat("endlevel_multiplier", 0.0f);
+  endLevelMultiplier = world().RequireSystem<RemoteSettings>().Get(remote::endlevelMultiplier);
   endLevelMoneyMultpilierText->text = eng::FormatGeneral(endLevelMultiplier) + "X";
   SendTranstactionEvent();
   Invoke("CloseSplash", 1.5f, [this] { CloseSplash(); });

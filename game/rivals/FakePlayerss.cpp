@@ -12,7 +12,7 @@ void FakePlayerss::Reflect(eng::FieldVisitor& v) {
 
 void FakePlayerss::OnCreate() {
   const RemoteSettings* remote = world().GetSystem<RemoteSettings>();
-  active = remote ? remote->GetBool("competition_enabled", false) : false;
+  active = remote ? remote->Get(remote::competitionEnabled) : false;
   // Hidden before any first-frame hook, so none of the players ever starts.
   if (!active) object().SetActive(false);
 }

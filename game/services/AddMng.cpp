@@ -32,10 +32,10 @@ void AddMng::OnCreate() {
   firstInter = true;
 
   const RemoteSettings& remote = world().RequireSystem<RemoteSettings>();
-  firstInterTime = remote.GetFloat("first_intersititial_ad_delay", 0.0f);
-  nextInterTime = remote.GetFloat("next_intersititial_ad_delay", 0.0f);
-  firstRequestTime = remote.GetFloat("first_request_store_review_delay", 0.0f);
-  nextRequestTime = remote.GetFloat("next_request_store_review_delay", 0.0f);
+  firstInterTime = remote.Get(remote::firstIntersititialAdDelay);
+  nextInterTime = remote.Get(remote::nextIntersititialAdDelay);
+  firstRequestTime = remote.Get(remote::firstRequestStoreReviewDelay);
+  nextRequestTime = remote.Get(remote::nextRequestStoreReviewDelay);
   interTimer = firstInterTime;
 
   AdService& ads = Ads();

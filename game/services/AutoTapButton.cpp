@@ -29,10 +29,10 @@ void AutoTapButton::OnCreate() {
   cps = w.FindObjectOfType<CarPositionerScript>();
   checkTime = kCheckTime;
   const RemoteSettings* remote = w.GetSystem<RemoteSettings>();
-  const float tapsPerSecond = remote ? remote->GetFloat("auto_tap_rate", 0.0f) : 0.0f;
+  const float tapsPerSecond = remote ? remote->Get(remote::autoTapRate) : 0.0f;
   // No rate set means an endless interval: the boost runs but never taps.
   rate = tapsPerSecond == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / tapsPerSecond;
-  duration = remote ? remote->GetFloat("auto_tap_duration", 0.0f) : 0.0f;
+  duration = remote ? remote->Get(remote::autoTapDuration) : 0.0f;
   durationtext->text = "(" + eng::FormatPlain(duration) + "sc)";
   slider->SetActive(false);
   clm = w.FindObjectOfType<CarLevelManager>();

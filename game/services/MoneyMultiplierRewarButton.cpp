@@ -24,8 +24,8 @@ void MoneyMultiplierRewarButton::OnCreate() {
   eng::World& w = world();
   checkTime = kCheckTime;
   const RemoteSettings* remote = w.GetSystem<RemoteSettings>();
-  incomeMultiplier = remote ? remote->GetFloat("income_multiplier", 0.0f) : 0.0f;
-  duration = remote ? remote->GetFloat("income_multiplier_duration", 0.0f) : 0.0f;
+  incomeMultiplier = remote ? remote->Get(remote::incomeMultiplier) : 0.0f;
+  duration = remote ? remote->Get(remote::incomeMultiplierDuration) : 0.0f;
   durationtext->text = "(" + eng::FormatPlain(duration) + "sc)";
   incomeMultplierText->text = eng::FormatPlain(incomeMultiplier) + "X";
   slider->SetActive(false);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FrameSystem.h"
+#include "game/services/RemoteKeys.h"
 
 namespace game {
 
@@ -32,6 +33,12 @@ class RemoteSettings : public eng::FrameSystem {
   // Text lookups pass an absent text as the default.
   std::optional<std::string> GetString(const std::string& key,
                                        std::optional<std::string> defaultValue) const;
+
+  // The lookups of the key table, with its defaults.
+  float Get(RemoteFloat k) const { return GetFloat(k.key, k.def); }
+  int Get(RemoteInt k) const { return GetInt(k.key, k.def); }
+  bool Get(RemoteBool k) const { return GetBool(k.key, k.def); }
+  std::optional<std::string> Get(RemoteText k) const { return GetString(k.key, std::nullopt); }
 
   const std::string& source() const { return source_; }
   bool HasValue(const std::string& key) const;
