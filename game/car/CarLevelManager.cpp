@@ -80,6 +80,12 @@ void CarLevelManager::OnFirstFrame() {
   controller = w.FindObjectOfType<GameplayController>();
   moneyMulitplier = 1.0f;
   minPosfirstPos = minPos->transform().localPosition();
+  // A balance no play can reach (an edited or damaged save) starts again from nothing.
+  if (const float balance = Read(store, saved::money); !std::isfinite(balance) || balance < 0.0f) {
+    eng::Log::Write("money: the saved balance " + std::to_string(balance) +
+                    " is not a balance; it is read as 0");
+    Write(store, saved::money, 0.0f);
+  }
   SetMoney(0.0f);
 
   // A saved level no upgrader reaches (a tampered or stale save) is clamped to the part's range,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/car/MoneyVisual.h"
 #include "tests/car/CarFixture.h"
 
@@ -48,6 +50,19 @@ TEST_F(MoneyTest, FirstFrameDropsASavedFraction) {
   StartDriving(12.7f);
   EXPECT_FLOAT_EQ(f.Money(), 12.0f);
   EXPECT_EQ(f.clm->moneyText->text, "12");
+}
+
+TEST(MoneyRestoreTest, AnImpossibleSavedBalanceIsReadAsZero) {
+  for (const float saved :
+       {-500.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN()}) {
+    CarFixture f;
+    f.Build();
+    f.store.SetFloat("money", saved);
+    f.Start();
+    EXPECT_FLOAT_EQ(f.Money(), 0.0f) << saved;
+    EXPECT_EQ(f.clm->moneyText->text, "0") << saved;
+  }
 }
 
 TEST_F(MoneyTest, BalanceStaysWithinTheIntRange) {
