@@ -8,6 +8,10 @@
 namespace eng {
 namespace {
 
+// Bounds that keep every frame count a run computes well inside a long.
+constexpr double kMaxSeconds = 1e9;
+constexpr double kMinDt = 1e-6;
+
 bool ParseLong(const std::string& s, long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -86,8 +90,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--dt") {
       if (auto e = value(v)) return e;
       double d = 0;
-      if (!ParseDouble(v, d) || d <= 0.0 || d > 1.0) {
-        return "--dt takes a frame time in seconds above 0 and at most 1, not '" + v + "'";
+      if (!ParseDouble(v, d) || d < kMinDt || d > 1.0) {
+        return "--dt takes a frame time in seconds from 0.000001 to 1, not '" + v + "'";
       }
       out.dt = static_cast<float>(d);
     } else if (a == "--frames") {
@@ -98,7 +102,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--seconds") {
       if (auto e = value(v)) return e;
       double d = 0;
-      if (!ParseDouble(v, d) || d < 0.0) return "--seconds takes a number >= 0, not '" + v + "'";
+      if (!ParseDouble(v, d) || d < 0.0 || d > kMaxSeconds) {
+        return "--seconds takes a number from 0 to 1e9, not '" + v + "'";
+      }
       out.seconds = d;
     } else if (a == "--seed") {
       if (auto e = value(v)) return e;

@@ -1,6 +1,7 @@
 #include "engine/runner/Scenario.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -116,10 +117,17 @@ nlohmann::json StoreValue(const PrefStore& store, const std::string& key) {
 
 }  // namespace
 
+namespace {
+// Frame counts a script may ask for: far beyond any run, well inside a long.
+constexpr double kMaxFrames = 1e12;
+}  // namespace
+
 Scenario::Scenario() {
   AddCommand("frames", 1, 1, "frames N", [](ScenarioContext& ctx, const Args& a) {
     const double n = NumberArg(a[0], "the frame count");
-    if (n < 0 || n != std::floor(n)) throw ScenarioError("the frame count must be a whole number");
+    if (n < 0 || n != std::floor(n) || n > kMaxFrames) {
+      throw ScenarioError("the frame count must be a whole number from 0 to 1e12");
+    }
     ctx.advanceFrames(static_cast<long>(n));
   });
   AddCommand("seconds", 1, 1, "seconds S", [](ScenarioContext& ctx, const Args& a) {
@@ -128,7 +136,9 @@ Scenario::Scenario() {
     // Enough fixed frames to cover S seconds of game time at the current time scale.
     const double scale = ctx.world.time().timeScale;
     const double perFrame = static_cast<double>(ctx.dt) * (scale > 0 ? scale : 1.0);
-    ctx.advanceFrames(static_cast<long>(std::ceil(s / perFrame - 1e-9)));
+    const double frames = std::ceil(s / perFrame - 1e-9);
+    if (frames > kMaxFrames) throw ScenarioError("the seconds must cover at most 1e12 frames");
+    ctx.advanceFrames(static_cast<long>(frames));
   });
   AddCommand("dump-store", 0, 1, "dump-store [FILE]", [](ScenarioContext& ctx, const Args& a) {
     WriteJson(DumpStore(ctx.world.store()), a);
@@ -177,6 +187,9 @@ Scenario::Scenario() {
   AddCommand("check-scene", 1, 1, "check-scene BUILD_INDEX",
              [](ScenarioContext& ctx, const Args& a) {
                const double want = NumberArg(a[0], "the build index");
+               if (want < 0 || want > 1e6 || want != std::floor(want)) {
+                 throw ScenarioError("the build index must be a whole number from 0 to 1e6");
+               }
                if (ctx.world.sceneIndex() != static_cast<int>(want)) {
                  throw ScenarioError("check failed: scene: expected " + a[0] + ", actual " +
                                      std::to_string(ctx.world.sceneIndex()) + " (" +
@@ -268,6 +281,9 @@ double Scenario::Number(const std::string& s, const char* what) {
 }
 
 std::string Scenario::Load(const std::string& path) {
+  std::error_code ec;
+  // A directory opens as a stream but reads as nothing.
+  if (!std::filesystem::is_regular_file(path, ec)) return "cannot read the script '" + path + "'";
   std::ifstream f(path);
   if (!f) return "cannot read the script '" + path + "'";
   std::stringstream ss;

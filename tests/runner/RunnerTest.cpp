@@ -90,6 +90,17 @@ TEST_F(RunnerTest, BadInputExitsNonZeroWithAClearMessage) {
       {"--headless --script " + Script("check-store a\n") + data, 2, "usage: check-store"},
       {"--headless --frames 1 --data-dir /proc/tapdrive-nowhere", 3,
        "cannot create the data directory"},
+      {"--headless --script " + dir.string() + data, 2, "cannot read the script"},
+      {"--headless --seconds 1e300 --dt 1" + data, 2, "--seconds takes a number from 0 to 1e9"},
+      {"--headless --dt 1e-300 --frames 1" + data, 2, "--dt takes a frame time"},
+      {"--headless --script " + Script("frames 1e300\n", "f.txt") + data, 1,
+       "the frame count must be a whole number from 0 to 1e12"},
+      {"--headless --script " + Script("frames 9.3e18\n", "g.txt") + data, 1,
+       "the frame count must be a whole number from 0 to 1e12"},
+      {"--headless --script " + Script("seconds 1e300\n", "s.txt") + data, 1,
+       "the seconds must cover at most 1e12 frames"},
+      {"--headless --script " + Script("check-scene 1e300\n", "c.txt") + data, 1,
+       "the build index must be a whole number"},
   };
   for (const Case& c : cases) {
     const Result r = RunGame(c.args);
