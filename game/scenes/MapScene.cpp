@@ -191,8 +191,8 @@ void VideoPanel(eng::World& w, eng::SceneObject& canvas) {
   using namespace prefab;
   AddMng* ads = w.FindObjectOfType<AddMng>();
   if (!ads) return;
-  eng::Button& open = Button(w, canvas, "VideoButton", "Watch a video", {1.0f, 1.0f},
-                             {-190.0f, -110.0f}, {340.0f, 140.0f}, palette::kVideo);
+  eng::Button& open = Button(w, canvas, "VideoButton", "Watch a video", {0.5f, 0.0f},
+                             {265.0f, 360.0f}, {500.0f, 130.0f}, palette::kVideo);
   eng::SceneObject& panel = Panel(w, canvas, "VideoPanel", {0.05f, 0.07f, 0.12f, 0.85f});
   OnLayer(panel, CanvasLayer::flowPanels);
   Label(w, panel, "Title", "Watch a short video to support the game?", {0.5f, 0.5f}, {0.0f, 300.0f},
@@ -268,8 +268,8 @@ void BuildMapScene(eng::World& world) {
   OnClick(down, cam, "TargetDown", [&cam] { cam.TargetDown(); });
   OnClick(play, cam, "LoadLevel", [&cam] { cam.LoadLevel(); });
 
-  eng::Button& demo = Button(world, canvas, "TestDriveButton", "Test drive", {0.0f, 1.0f},
-                             {190.0f, -110.0f}, {340.0f, 140.0f}, palette::kSpend);
+  eng::Button& demo = Button(world, canvas, "TestDriveButton", "Test drive", {0.5f, 0.0f},
+                             {-265.0f, 360.0f}, {500.0f, 130.0f}, palette::kSpend);
   OnClick(demo, cam, "LoadVehicleDemo", [&world] { world.LoadScene(kVehicleDemoScene); });
   VideoPanel(world, canvas);
 }
