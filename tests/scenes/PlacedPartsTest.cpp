@@ -20,8 +20,11 @@ void PlayScenario(const std::string& name) {
   fs::remove_all(data);
 }
 
-TEST(MapPartsTest, TheMapShowsTheDrivenCarAndOffersItsButtons) {
-  PlayScenario("map_parts.txt");
+// The parts placed in the scenes as a player meets them: the map's car display, islands, video
+// panel and test drive; a sky zone of level 1 that blurs the background.
+TEST(PlacedPartsTest, ScenariosPlayThemInTheRealScenes) {
+  for (const char* name : {"map_parts.txt", "blur_zone.txt"})
+    PlayScenario(name);
 }
 
 }  // namespace
