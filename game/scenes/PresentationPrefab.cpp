@@ -88,9 +88,10 @@ HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
   if (!showAfterTapHint) {
     eng::SceneObject& next =
         Element(world, canvas, "UpgradeHint", {0.5f, 1.0f}, {0.0f, -620.0f}, {760.0f, 120.0f});
-    Label(world, next, "Text", "Upgrade the car to go further!", {0.5f, 0.5f}, {}, {760.0f, 60.0f},
-          48)
-        .color = palette::kGold;
+    eng::Text& text = Label(world, next, "Text", "Upgrade the car to go further!", {0.5f, 0.5f}, {},
+                            {760.0f, 60.0f}, 48);
+    text.color = palette::kGold;
+    text.raycastTarget = false;
     next.AddComponent<TapTapHand>();
     next.SetActive(false);
     showAfterTapHint = &next;
