@@ -85,6 +85,14 @@ class Reader {
       list += (list.empty() ? "\"" : ", \"") + a + "\"";
     Fail(key, "must be one of " + list + ", not \"" + out + "\"");
   }
+  void Bool(const char* key, bool& out) {
+    if (!ok()) return;
+    known_.emplace_back(key);
+    auto it = j_.find(key);
+    if (it == j_.end()) return;
+    if (!it->is_boolean()) return Fail(key, "must be true or false");
+    out = it->get<bool>();
+  }
   void Color(const char* key, std::vector<float>& out) {
     if (!ok()) return;
     known_.emplace_back(key);
@@ -242,6 +250,7 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& j, const std::string& 
     e.Number("z", z.z, true, 0.0f, d.trackLength);
     e.Color("color1", z.color1);
     e.Color("color2", z.color2);
+    e.Bool("blur", z.blur);
     d.skyZones.push_back(z);
   });
   r.RejectUnknown();

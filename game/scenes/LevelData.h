@@ -31,6 +31,7 @@ struct LevelData {
     float z = 0.0f;
     std::vector<float> color1;  // r, g, b in 0..1
     std::vector<float> color2;
+    bool blur = false;  // the camera's depth of field while the car is in this zone
   };
 
   std::string name;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/fx/Light.h"
+#include "engine/fx/PostProcess.h"
 #include "engine/fx/RenderSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
@@ -18,6 +19,10 @@
 #include "game/car/HighScoreLine.h"
 #include "game/car/Rotator.h"
 #include "game/flow/MapButton.h"
+#include "game/presentation/GetBlur.h"
+#include "game/presentation/SceneVisualSettings.h"
+#include "game/presentation/SceneVisuals.h"
+#include "game/presentation/ZoneBlur.h"
 #include "game/scenes/BoardPrefab.h"
 #include "game/scenes/CarPrefab.h"
 #include "game/scenes/LevelData.h"
@@ -115,7 +120,26 @@ eng::SceneObject& MainCamera(eng::World& w, eng::SceneObject& car) {
   follow.target = &car;
   follow.offset = layout::kCameraOffset;
   follow.speed = 5.0f;
+  // The background blur the sky zones switch on; focused on the car, off until a zone asks.
+  cam.AddComponent<eng::PostProcess>().depthOfField().focusDistance =
+      glm::length(layout::kCameraOffset);
   return cam;
+}
+
+// A hidden blur marker in each zone the level file blurs; the probe's zone shows its own.
+void ZoneBlurMarkers(eng::World& w, const LevelData& level, const SkyZonesPrefab& sky) {
+  if (!sky.probe) return;
+  auto& blur = sky.probe->object().AddComponent<ZoneBlur>();
+  blur.probe = sky.probe;
+  for (size_t i = 0; i < sky.zones.size(); ++i) {
+    blur.zones.emplace_back(sky.zones[i]);
+    eng::SceneObject* marker = nullptr;
+    if (level.skyZones[i].blur) {
+      marker = &Node(w, sky.zones[i]->object(), "Blur", {}, false);
+      marker->AddComponent<GetBlur>();
+    }
+    blur.markers.emplace_back(marker);
+  }
 }
 
 }  // namespace
@@ -146,7 +170,7 @@ void BuildLevelScene(eng::World& world, int number) {
     PlaceQuestionMark(world, track, q);
   BuildObstacles(world, track, car, level);
   BuildBotCar(world, track, level);
-  BuildSkyZones(world, track, level, *car.car);
+  ZoneBlurMarkers(world, level, BuildSkyZones(world, track, level, *car.car));
   // Shares the car's parent, so their local z values compare; the remote setting shows it.
   eng::SceneObject& line = Shape(world, track, "HighScoreLine", MeshKind::Box, palette::kGold,
                                  {{0.0f, 0.03f, 0.0f}, {}, {5.5f, 0.03f, 0.3f}});

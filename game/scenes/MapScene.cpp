@@ -7,15 +7,21 @@
 #include "engine/core/World.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/car/CarVisualiser.h"
+#include "game/flow/CloseB.h"
+#include "game/flow/IslandTap.h"
 #include "game/flow/MapSceneCam.h"
 #include "game/flow/SavedState.h"
+#include "game/scenes/CanvasLayers.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/Shapes.h"
+#include "game/services/AddMng.h"
 
 namespace game {
 
@@ -127,12 +133,80 @@ void Path(eng::World& w, eng::SceneObject& map, int i) {
   }
 }
 
-void Car(eng::World& w, eng::SceneObject& island) {
-  eng::SceneObject& car = Node(w, island, "Car", {{0.0f, 0.5f, -1.6f}, {0.0f, 20.0f, 0.0f}});
+constexpr int kTopPartLevel = 4;
+constexpr int kVehicleDemoScene = 1;
+
+// A "?" badge standing where the display would, shown by it for a car never driven.
+eng::SceneObject& QuestionMark(eng::World& w, eng::SceneObject& island, glm::vec3 at) {
+  eng::SceneObject& badge =
+      Node(w, island, "QuestionMark", {at + glm::vec3(0.0f, 0.6f, 0.0f)}, false);
+  badge.AddComponent<eng::RectTransform>().sizeDelta = {130.0f, 130.0f};
+  badge.AddComponent<eng::Image>().color = kLock;
+  eng::SceneObject& label = Node(w, badge, "Text");
+  label.AddComponent<eng::RectTransform>().sizeDelta = {130.0f, 130.0f};
+  auto& text = label.AddComponent<eng::Text>();
+  text.text = "?";
+  text.fontSize = 96;
+  text.color = palette::kGold;
+  return badge;
+}
+
+// A car display: the car of the same name with the nitro, wheels and roller saved for it.
+void Car(eng::World& w, eng::SceneObject& island, const std::string& name, glm::vec3 at) {
+  eng::SceneObject& car = Node(w, island, name, {at, {0.0f, 20.0f, 0.0f}});
   Shape(w, car, "Body", MeshKind::Box, palette::kCarBody,
         {{0.0f, 0.35f, 0.0f}, {}, {1.0f, 0.45f, 1.8f}});
   Shape(w, car, "Cabin", MeshKind::Box, palette::kGlass,
         {{0.0f, 0.75f, -0.2f}, {}, {0.8f, 0.35f, 0.8f}});
+  auto& display = car.AddComponent<CarVisualiser>();
+  for (int l = 0; l <= kTopPartLevel; ++l) {
+    const std::string n = std::to_string(l);
+    eng::SceneObject& nitro = Node(w, car, "Nitro" + n, {}, false);
+    eng::SceneObject& roller = Node(w, car, "Roller" + n, {}, false);
+    display.nitros.emplace_back(&nitro);
+    display.rollers.emplace_back(&roller);
+    if (l == 0) continue;  // level 0: nothing fitted
+    Shape(w, nitro, "Tank", MeshKind::Cylinder, palette::Level(l),
+          {{0.0f, 0.45f, -1.0f}, {90.0f, 0.0f, 0.0f}, {0.3f, 0.3f, 0.3f}});
+    Shape(w, roller, "Drum", MeshKind::Cylinder, palette::Level(l),
+          {{0.0f, 0.25f, 1.05f}, {0.0f, 0.0f, 90.0f}, {0.35f, 1.0f, 0.35f}});
+  }
+  // The wheel list starts at level 1.
+  for (int l = 1; l <= kTopPartLevel; ++l) {
+    eng::SceneObject& wheels = Node(w, car, "Wheels" + std::to_string(l), {}, false);
+    display.wheels.emplace_back(&wheels);
+    for (float x : {-0.55f, 0.55f}) {
+      for (float z : {-0.6f, 0.6f}) {
+        Shape(w, wheels, "Wheel", MeshKind::Cylinder, palette::Level(l),
+              {{x, 0.2f, z}, {0.0f, 0.0f, 90.0f}, {0.45f, 0.2f, 0.45f}});
+      }
+    }
+  }
+  display.questionMark = &QuestionMark(w, island, at);
+}
+
+// Rewarded videos are the ad manager's, kept from the first scene; a map opened without it
+// offers none.
+void VideoPanel(eng::World& w, eng::SceneObject& canvas) {
+  using namespace prefab;
+  AddMng* ads = w.FindObjectOfType<AddMng>();
+  if (!ads) return;
+  eng::Button& open = Button(w, canvas, "VideoButton", "Watch a video", {0.5f, 0.0f},
+                             {265.0f, 360.0f}, {500.0f, 130.0f}, palette::kVideo);
+  eng::SceneObject& panel = Panel(w, canvas, "VideoPanel", {0.05f, 0.07f, 0.12f, 0.85f});
+  OnLayer(panel, CanvasLayer::flowPanels);
+  Label(w, panel, "Title", "Watch a short video to support the game?", {0.5f, 0.5f}, {0.0f, 300.0f},
+        {960.0f, 140.0f}, 64);
+  eng::Button& watch = Button(w, panel, "WatchButton", "Watch", {0.5f, 0.5f}, {0.0f, 0.0f},
+                              {520.0f, 160.0f}, palette::kVideo);
+  eng::Button& close = Button(w, panel, "CloseButton", "Close", {0.5f, 0.5f}, {0.0f, -220.0f},
+                              {480.0f, 130.0f}, palette::kDecline);
+  auto& closer = panel.AddComponent<CloseB>();
+  panel.SetActive(false);
+  OnClick(open, closer, "SetActive", [&panel] { panel.SetActive(true); });
+  OnClick(watch, *ads, "ShowRewardedAdd", [ads] { ads->ShowRewardedAdd(); });
+  OnClick(watch, closer, "Close", [&closer] { closer.Close(); });
+  OnClick(close, closer, "Close", [&closer] { closer.Close(); });
 }
 
 }  // namespace
@@ -157,9 +231,18 @@ void BuildMapScene(eng::World& world) {
     eng::SceneObject& island = Island(world, path, i, state);
     if (i + 1 < kLevelCount) Path(world, path, i);
     if (state == IslandState::current) {
-      Car(world, island);
+      Car(world, island, "Car", {0.0f, 0.5f, -1.6f});
       cam.cars.push_back(&island);
+    } else if (state == IslandState::locked) {
+      // Every level scene drives the car named "Car"; a locked level's car is one the player
+      // has never driven, so nothing is saved under its name and its display asks "?".
+      Car(world, island, "Car" + std::to_string(i + 1), {2.2f, 0.5f, -1.8f});
     }
+    auto& tapArea = island.AddComponent<eng::BoxCollider>();
+    tapArea.size = {2.0f * kRadius + 1.0f, 1.0f, 2.0f * kRadius + 1.0f};
+    auto& tap = island.AddComponent<IslandTap>();
+    tap.cam = &cam;
+    tap.stop = i;
     eng::SceneObject& stop = world.CreateObject("Stop" + std::to_string(i), &path);
     stop.transform().SetLocalPosition(IslandAt(i) + kStopOffset);
     stop.transform().SetLocalEulerAngles({pitch, 0.0f, 0.0f});
@@ -184,6 +267,11 @@ void BuildMapScene(eng::World& world) {
   OnClick(up, cam, "TargetUp", [&cam] { cam.TargetUp(); });
   OnClick(down, cam, "TargetDown", [&cam] { cam.TargetDown(); });
   OnClick(play, cam, "LoadLevel", [&cam] { cam.LoadLevel(); });
+
+  eng::Button& demo = Button(world, canvas, "TestDriveButton", "Test drive", {0.5f, 0.0f},
+                             {-265.0f, 360.0f}, {500.0f, 130.0f}, palette::kSpend);
+  OnClick(demo, cam, "LoadVehicleDemo", [&world] { world.LoadScene(kVehicleDemoScene); });
+  VideoPanel(world, canvas);
 }
 
 }  // namespace game

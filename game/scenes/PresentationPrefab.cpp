@@ -84,7 +84,19 @@ HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
   Label(world, tap, "Text", "Tap to drive!", {0.5f, 1.0f}, {0.0f, -30.0f}, {420.0f, 60.0f}, 48)
       .color = palette::kGold;
   hints.tapHint = &tap.AddComponent<TapTapHand>();
-  if (showAfterTapHint) tap.AddComponent<ActivateOnDeactivate>().obj = showAfterTapHint;
+  // Once the player drives, the next lesson takes the tap hint's place, and goes the same way.
+  if (!showAfterTapHint) {
+    eng::SceneObject& next =
+        Element(world, canvas, "UpgradeHint", {0.5f, 1.0f}, {0.0f, -620.0f}, {760.0f, 120.0f});
+    eng::Text& text = Label(world, next, "Text", "Upgrade the car to go further!", {0.5f, 0.5f}, {},
+                            {760.0f, 60.0f}, 48);
+    text.color = palette::kGold;
+    text.raycastTarget = false;
+    next.AddComponent<TapTapHand>();
+    next.SetActive(false);
+    showAfterTapHint = &next;
+  }
+  tap.AddComponent<ActivateOnDeactivate>().obj = showAfterTapHint;
 
   // Last on the canvas, so it is drawn over every other element.
   eng::SceneObject& hand =

@@ -36,8 +36,9 @@ SkyZonesPrefab BuildSkyZones(eng::World& world, eng::SceneObject& track, const L
                              eng::SceneObject& frontRay);
 
 // The tutorial hands on a screen-space canvas: a hand that follows the finger ("Hand") and a
-// tap hint over the track ("TapHint") that hides itself after six presses. `showAfterTapHint`,
-// when given, is shown as soon as the tap hint is hidden.
+// tap hint over the track ("TapHint") that hides itself after six presses. `showAfterTapHint`
+// is shown as soon as the tap hint is hidden; without one, an "UpgradeHint" in its place that
+// hides itself the same way.
 HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
                                eng::SceneObject* showAfterTapHint = nullptr);
 

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/fx/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/car/FakeRopeBot.h"
 #include "game/rivals/BotCar.h"
 #include "game/rivals/FakePlayer.h"
 #include "game/rivals/FakePlayerss.h"
@@ -160,6 +162,24 @@ RivalPrefab BuildBotCar(eng::World& world, eng::SceneObject& track, const LevelD
   r.bot->Speed = 1.5f;
   r.bot->minZ = layout::kRestZ - 2.0f;
   r.bot->maxZ = layout::kRestZ + level.finish;
+  // The roller's drum on the roof turns and its rope scrolls as the bot drives, like the
+  // player's. Shown once its fields are set, as its creation hook shows the rope.
+  eng::SceneObject& rig = Node(world, bot, "FakeRopeBot", {}, false);
+  eng::SceneObject& drum = Node(world, rig, "Drum", {{0.0f, 1.95f, 0.2f}});
+  Shape(world, drum, "Spool", MeshKind::Cylinder, palette::kStripe,
+        {{}, {0.0f, 0.0f, 90.0f}, {0.3f, 0.7f, 0.3f}});
+  eng::SceneObject& rope =
+      Shape(world, rig, "Rope", MeshKind::Cylinder, {0.85f, 0.70f, 0.45f, 1.0f},
+            {{0.0f, 1.95f, 20.2f}, {90.0f, 0.0f, 0.0f}, {0.07f, 40.0f, 0.07f}});
+  rope.GetComponent<eng::MeshRenderer>()->material().SetTexture("_MainTex", "stripes");
+  rope.SetActive(false);
+  auto& ropeBot = rig.AddComponent<FakeRopeBot>();
+  ropeBot.roller = &drum;
+  ropeBot.rope = &rope;
+  ropeBot.rotateSens = 60.0f;
+  ropeBot.tilingSens = 0.5f;
+  ropeBot.car = &bot;
+  rig.SetActive(true);
   return r;
 }
 
