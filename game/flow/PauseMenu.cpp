@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/flow/SavedState.h"
 #include "game/flow/SettingsPanel.h"
 
 namespace game {
@@ -14,7 +15,10 @@ void PauseMenu::Reflect(eng::FieldVisitor& v) {
 void PauseMenu::Tick() {
   const eng::Input* input = world().GetSystem<eng::Input>();
   const bool settingsOpen = settings && settings->isOpen();
-  if (input && input->GetKeyDown(eng::Key::Escape)) {
+  // Outside a level (the map, the test drive) Escape belongs to the scene itself.
+  // Level scenes start at the default reached level.
+  const bool inLevel = world().sceneIndex() >= saved::reachedLevel.def;
+  if (input && inLevel && input->GetKeyDown(eng::Key::Escape)) {
     if (panel->activeSelf()) {
       Resume();
     } else if (settingsOpen) {
