@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <future>
@@ -84,7 +85,9 @@ const PanelCase kPanels[] = {
 class PanelsRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = gamerun::fs::temp_directory_path() / "tapdrive-panels-render";
+    // One directory per run, so two builds testing at once never share screenshots.
+    dir = gamerun::fs::temp_directory_path() /
+          ("tapdrive-panels-render-" + std::to_string(::getpid()));
     gamerun::fs::remove_all(dir);
   }
   void TearDown() override {
