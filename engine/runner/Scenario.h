@@ -18,6 +18,7 @@ class World;
 class Scenario : public Driver, public CommandTable {
  public:
   Scenario();
+  // A name already taken throws std::logic_error: no layer replaces another's command.
   void AddCommand(const std::string& name, int minArgs, int maxArgs, std::string usage,
                   Handler handler) override;
 
