@@ -12,8 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowEvents.h"
 #include "engine/platform/WindowRunner.h"
 #include "engine/render/Renderer.h"
 #include "engine/runner/Options.h"
@@ -55,7 +55,8 @@ int RunWindowed(eng::World& world, eng::Window& window, const eng::Options& opti
     return NoWindow(input ? "the renderer cannot run on this OpenGL driver"
                           : "the game installed no input system");
   }
-  eng::EventPump events(*input);
+  const auto pump = eng::OpenWindowEvents(*input);
+  eng::WindowEvents& events = *pump;
   game::AdOverlay overlay(world.GetSystem<game::AdService>(),
                           world.GetSystem<game::PublisherAnalytics>());
   renderer.overlay = [&overlay](eng::UiBatch& ui) { overlay.Paint(ui); };

@@ -6,8 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 
 namespace eng {
 
@@ -17,8 +17,7 @@ Camera* Camera::Main(World& world) {
 }
 
 glm::vec2 Camera::ScreenSize(World& world) {
-  if (const Input* input = world.GetSystem<Input>()) return input->screenSize();
-  return {1080.0f, 1920.0f};
+  return Screen::SizeIn(world);
 }
 
 float Camera::aspect() const {

@@ -17,7 +17,7 @@ class Camera : public ComponentOf<Camera> {
 
   // The camera of the active object tagged "MainCamera", or null.
   static Camera* Main(World& world);
-  // The window's size, or the headless portrait default (see Input).
+  // The window's size, or the headless portrait default (see Screen).
   static glm::vec2 ScreenSize(World& world);
 
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

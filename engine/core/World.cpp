@@ -311,6 +311,11 @@ void World::UnloadScene() {
 }
 
 bool World::LoadSceneNow(int buildIndex) {
+  if (hookDepth_ > 0 || building_) {
+    Log::Write("LoadSceneNow(" + std::to_string(buildIndex) +
+               ") refused inside a hook or a scene build; LoadScene loads at the end of the frame");
+    return false;
+  }
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
     Log::Write("LoadScene: no scene with build index " + std::to_string(buildIndex) + " (" +
                std::to_string(sceneCount()) + " in the build)");

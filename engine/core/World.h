@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -68,7 +69,8 @@ class World {
   const std::string& sceneName() const;
   // Replaces the current scene at the end of this frame.
   void LoadScene(int buildIndex);
-  // Replaces the current scene now; for start-up and tests, never from inside a hook.
+  // Replaces the current scene now; for start-up and tests. From inside a hook or a scene
+  // builder it is refused with a log line and returns false: use LoadScene there.
   bool LoadSceneNow(int buildIndex);
 
   // One frame of `dt` unscaled seconds.
@@ -86,7 +88,8 @@ class World {
   Random& sceneryRandom() { return sceneryRandom_; }
   PrefStore& store() { return *store_; }
 
-  // Engine subsystems (physics, input, interface, rendering, services), one per type.
+  // Engine subsystems (physics, input, interface, rendering, services), one per type: a
+  // second system of a type already added throws std::logic_error.
   template <class T>
   T& AddSystem(std::unique_ptr<T> system);
   template <class T>
@@ -103,6 +106,7 @@ class World {
   // Runs `call` on behalf of a component; an exception ends only it, with one log line.
   template <class F>
   bool Guard(const Component& c, const char* call, F&& fn) {
+    const HookScope scope(hookDepth_);
     try {
       fn();
       return true;
@@ -115,11 +119,17 @@ class World {
   }
   static void LogFailure(const Component& c, const char* call, const char* what);
 
-  // Used by Component.
+  size_t RunningRoutines(const Component& owner) const;
+
+ private:
+  // Components reach their routines, delayed calls and hooks through their own methods;
+  // objects attach components and report activation changes.
+  friend class Component;
+  friend class SceneObject;
+
   RoutineHandle StartRoutine(Component& owner, Routine routine);
   void StopRoutine(const Component& owner, RoutineHandle handle);
   void StopAllRoutines(const Component& owner);
-  size_t RunningRoutines(const Component& owner) const;
   void Invoke(Component& owner, const std::string& method, float seconds,
               std::function<void()> call);
   void CancelInvoke(const Component& owner, const std::string& method);
@@ -128,7 +138,13 @@ class World {
   void OnActiveChanged(SceneObject& object);
   void Attach(SceneObject& object, std::unique_ptr<Component> c);
 
- private:
+  struct HookScope {
+    explicit HookScope(int& depth) : depth_(depth) { ++depth_; }
+    ~HookScope() { --depth_; }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+    int& depth_;
+  };
   struct RoutineState {
     uint64_t id = 0;
     Component* owner = nullptr;
@@ -172,6 +188,7 @@ class World {
   int sceneIndex_ = -1;
   std::optional<int> pendingScene_;
   bool building_ = false;
+  int hookDepth_ = 0;  // calls made on behalf of a component, nested
   bool inEndOfFrame_ = false;
   bool quitRequested_ = false;
   bool shutDown_ = false;
@@ -215,6 +232,9 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T& World::AddSystem(std::unique_ptr<T> system) {
+  if (GetSystem<T>()) {
+    throw std::logic_error("AddSystem: the world already has a " + ShortTypeName(typeid(T)));
+  }
   T& ref = *system;
   systemTypes_.emplace_back(typeid(T));
   systems_.push_back(std::move(system));

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Screen.h"
 
 namespace eng {
 
@@ -53,7 +54,7 @@ bool KeyFromName(const std::string& name, Key& key);
 // Per-frame input. The platform (or a scenario) feeds raw pointer and key states between
 // frames; at the input step of the frame they become this frame's touches, pointer flags and
 // keys. On desktop the left mouse button is touch 0; the primary pointer is the first touch.
-class Input : public FrameSystem {
+class Input : public FrameSystem, public Screen {
  public:
   Input();
 
@@ -61,7 +62,7 @@ class Input : public FrameSystem {
   void FeedPointer(int fingerId, glm::vec2 position, bool down);
   void FeedKey(Key key, bool down);
   void SetScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
-  glm::vec2 screenSize() const { return screenSize_; }
+  glm::vec2 screenSize() const override { return screenSize_; }
 
   void ReadInput(World& world) override;
 
@@ -114,7 +115,7 @@ class Input : public FrameSystem {
 
   std::vector<RawPointer> raw_;
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
-  glm::vec2 screenSize_{1080.0f, 1920.0f};
+  glm::vec2 screenSize_{kDefaultWidth, kDefaultHeight};
   std::vector<Touch> touches_;
   glm::vec2 pointerPosition_{0.0f};
   bool pointerHeld_ = false;

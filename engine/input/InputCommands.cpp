@@ -4,14 +4,14 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/CommandTable.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/runner/Scenario.h"
 
 namespace eng {
 namespace {
 
-using Args = Scenario::Args;
+using Args = CommandTable::Args;
 
 float Number(const std::string& s, const char* what) {
   try {
@@ -78,7 +78,7 @@ Key KeyArg(const std::string& name) {
 
 }  // namespace
 
-void AddInputCommands(Scenario& s) {
+void AddInputCommands(CommandTable& s) {
   s.AddCommand("tap", 2, 2, "tap X Y", [](ScenarioContext& ctx, const Args& a) {
     Tap(ctx, {Number(a[0], "X"), Number(a[1], "Y")});
   });

@@ -2,10 +2,10 @@
 
 namespace eng {
 
-class Scenario;
+class CommandTable;
 
 // Scenario commands that feed the primary pointer and the keys: tap, press, move, release,
 // their -object forms, key-down and key-up (docs/scenarios.md, "Input commands").
-void AddInputCommands(Scenario& scenario);
+void AddInputCommands(CommandTable& commands);
 
 }  // namespace eng

@@ -74,18 +74,30 @@ bool KeyFor(SDL_Keycode code, Key& key) {
 // A stick pushed past a third of its travel counts as the arrow key.
 constexpr int kStickThreshold = 32767 / 3;
 
+EventPump* gCurrent = nullptr;
+
 }  // namespace
+
+std::unique_ptr<WindowEvents> OpenWindowEvents(Input& input) {
+  return std::make_unique<EventPump>(input);
+}
 
 EventPump::EventPump(Input& input) : input_(input) {
   controllers_.reserve(4);
   // Controllers are optional: no subsystem (no devices, no udev) just means none.
   controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  gCurrent = this;
 }
 
 EventPump::~EventPump() {
+  if (gCurrent == this) gCurrent = nullptr;
   for (SDL_GameController* c : controllers_)
     SDL_GameControllerClose(c);
   if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+EventPump* EventPump::Current() {
+  return gCurrent;
 }
 
 void EventPump::SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {

@@ -3,44 +3,39 @@
 #include <SDL2/SDL.h>
 
 #include <array>
-#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-namespace eng {
+#include "engine/platform/WindowEvents.h"
 
-class Input;
+namespace eng {
 
 // Turns SDL's events into the input layer's feed: the left mouse button as touch 0, real
 // touches as fingers (the first finger down takes 0, so a touch screen drives the primary
 // pointer), keys and game-controller buttons as keys. Positions become drawable pixels with
-// the origin at the bottom left, y up. Controllers are opened as they appear so the haptics
-// can rumble them.
-class EventPump {
+// the origin at the bottom left, y up. Controllers are opened as they appear, and the rumble
+// (Gamepads.h) uses the live pump's. Only engine/platform and its tests include this header.
+class EventPump final : public WindowEvents {
  public:
   explicit EventPump(Input& input);
-  ~EventPump();
+  ~EventPump() override;
   EventPump(const EventPump&) = delete;
   EventPump& operator=(const EventPump&) = delete;
 
-  // Drains SDL's queue. `windowSize` is in window coordinates, `drawableSize` in pixels.
-  void Pump(glm::ivec2 windowSize, glm::ivec2 drawableSize);
+  void Pump(glm::ivec2 windowSize, glm::ivec2 drawableSize) override;
   void Handle(const SDL_Event& e);
-  void SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize);
-
-  // True once the window was closed or the application asked to quit.
-  bool quitRequested() const { return quit_; }
-  // True when the window lost the focus, was minimised or hidden since the last call.
-  bool TakeFocusLoss() {
+  void SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) override;
+  bool quitRequested() const override { return quit_; }
+  bool TakeFocusLoss() override {
     const bool lost = focusLost_;
     focusLost_ = false;
     return lost;
   }
 
-  // Sees every pointer event before the game; returning true keeps it from the game (a
-  // panel drawn over everything). A finger the game holds is released to it first.
-  std::function<bool(int finger, glm::vec2 position, bool down)> pointerFilter;
+  // The pump made last and still alive, or null; its controllers are the ones that rumble.
+  static EventPump* Current();
+  const std::vector<SDL_GameController*>& controllers() const { return controllers_; }
 
  private:
   void Pointer(int finger, glm::vec2 position, bool down);

@@ -28,6 +28,11 @@ void KeepDriverLoaded() {
 #endif
 
 namespace eng {
+namespace {
+SDL_Window* Sdl(void* window) {
+  return static_cast<SDL_Window*>(window);
+}
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -54,13 +59,14 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
 #endif
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+  SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+  w->window_ = window;
   if (!w->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  w->context_ = SDL_GL_CreateContext(w->window_);
+  w->context_ = SDL_GL_CreateContext(window);
   if (!w->context_) {
     error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
     return nullptr;
@@ -76,24 +82,24 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
 
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(context_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) SDL_DestroyWindow(Sdl(window_));
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 glm::ivec2 Window::windowSize() const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSize(Sdl(window_), &w, &h);
   return {w, h};
 }
 
 glm::ivec2 Window::drawableSize() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  SDL_GL_GetDrawableSize(Sdl(window_), &w, &h);
   return {w, h};
 }
 
 void Window::Swap() {
-  SDL_GL_SwapWindow(window_);
+  SDL_GL_SwapWindow(Sdl(window_));
 }
 
 }  // namespace eng

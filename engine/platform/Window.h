@@ -5,8 +5,6 @@
 
 #include <glm/glm.hpp>
 
-struct SDL_Window;
-
 namespace eng {
 
 struct WindowConfig {
@@ -34,14 +32,14 @@ class Window {
   glm::ivec2 windowSize() const;
   glm::ivec2 drawableSize() const;
   void Swap();
-  SDL_Window* sdl() const { return window_; }
   // "GL version | renderer", for the log.
   const std::string& description() const { return description_; }
 
  private:
   Window() = default;
 
-  SDL_Window* window_ = nullptr;
+  // SDL's window and GL context, opaque so this header needs no SDL.
+  void* window_ = nullptr;
   void* context_ = nullptr;
   bool ownsVideo_ = false;
   std::string description_;

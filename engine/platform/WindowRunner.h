@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/EventPump.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/platform/WindowEvents.h"
 #include "engine/runner/Driver.h"
 #include "engine/runner/Options.h"
 
@@ -25,7 +25,7 @@ class World;
 class WindowRunner {
  public:
   WindowRunner(World& world, const Options& options, Window& window, Renderer& renderer,
-               EventPump& events)
+               WindowEvents& events)
       : world_(world), options_(options), window_(window), renderer_(renderer), events_(events) {}
 
   int Run(const std::vector<Driver*>& drivers);
@@ -43,7 +43,7 @@ class WindowRunner {
   const Options& options_;
   Window& window_;
   Renderer& renderer_;
-  EventPump& events_;
+  WindowEvents& events_;
   FrameClock clock_;
   // The last frame stays in the back buffer until the next frame starts, so a screenshot
   // taken after the loop reads exactly what was drawn last.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -226,7 +227,11 @@ Scenario::Scenario() {
 
 void Scenario::AddCommand(const std::string& name, int minArgs, int maxArgs, std::string usage,
                           Handler handler) {
-  commands_[name] = Command{minArgs, maxArgs, std::move(usage), std::move(handler)};
+  // A second registration would silently replace the first layer's command.
+  if (!commands_.try_emplace(name, Command{minArgs, maxArgs, std::move(usage), std::move(handler)})
+           .second) {
+    throw std::logic_error("scenario command '" + name + "' is already registered");
+  }
 }
 
 std::vector<std::string> Scenario::Split(const std::string& line, std::string& error) {

@@ -2,43 +2,25 @@
 
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/CommandTable.h"
 #include "engine/runner/Driver.h"
 
 namespace eng {
 
 class World;
 
-// A failed check or a command that cannot run; the runner exits non-zero with it.
-class ScenarioError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-struct ScenarioContext {
-  World& world;
-  std::function<void(long frames)> advanceFrames;
-  float dt;
-  std::string script;
-  int line = 0;
-  bool quit = false;
-};
-
 // A scenario script: one command a line, '#' starts a comment (but "#12" is an object's id),
 // arguments split at spaces with "double quotes" around one that holds spaces. The format is
 // in docs/scenarios.md.
-class Scenario : public Driver {
+class Scenario : public Driver, public CommandTable {
  public:
-  using Args = std::vector<std::string>;
-  using Handler = std::function<void(ScenarioContext&, const Args&)>;
-
   Scenario();
-  // `minArgs`..`maxArgs` arguments are accepted; the line is rejected at load otherwise.
+  // A name already taken throws std::logic_error: no layer replaces another's command.
   void AddCommand(const std::string& name, int minArgs, int maxArgs, std::string usage,
-                  Handler handler);
+                  Handler handler) override;
 
   // Parses the file; returns an error naming the file and line, or "" when it is fine.
   std::string Load(const std::string& path);

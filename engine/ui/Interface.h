@@ -6,6 +6,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ptr.h"
+#include "engine/core/Screen.h"
 
 namespace eng {
 
@@ -71,7 +72,7 @@ class Interface : public FrameSystem {
   void CollectRects(SceneObject& object, std::vector<RectTransform*>& out);
 
   World* world_;
-  glm::vec2 screenSize_{1080.0f, 1920.0f};
+  glm::vec2 screenSize_{Screen::kDefaultWidth, Screen::kDefaultHeight};
   bool queryInstalled_ = false;
   bool pointerDown_ = false;
   Ptr<Button> pressed_;

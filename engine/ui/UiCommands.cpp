@@ -1,7 +1,7 @@
 #include "engine/ui/UiCommands.h"
 
+#include "engine/core/CommandTable.h"
 #include "engine/core/World.h"
-#include "engine/runner/Scenario.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
@@ -20,7 +20,7 @@ SceneObject& ObjectAt(World& world, const std::string& path) {
   return *o;
 }
 
-void Click(ScenarioContext& ctx, const Scenario::Args& a) {
+void Click(ScenarioContext& ctx, const CommandTable::Args& a) {
   SceneObject& o = ObjectAt(ctx.world, a[0]);
   Button* button = o.GetComponent<Button>();
   if (!button) throw ScenarioError("no Button on '" + a[0] + "'");
@@ -45,7 +45,7 @@ void Click(ScenarioContext& ctx, const Scenario::Args& a) {
   ui->HandlePointer(centre, false);
 }
 
-void CheckText(ScenarioContext& ctx, const Scenario::Args& a) {
+void CheckText(ScenarioContext& ctx, const CommandTable::Args& a) {
   SceneObject& o = ObjectAt(ctx.world, a[0]);
   const Text* text = o.GetComponent<Text>();
   if (!text) text = o.GetComponentInChildren<Text>(true);
@@ -58,7 +58,7 @@ void CheckText(ScenarioContext& ctx, const Scenario::Args& a) {
 
 }  // namespace
 
-void AddUiCommands(Scenario& s) {
+void AddUiCommands(CommandTable& s) {
   s.AddCommand("click", 1, 1, "click OBJECT_PATH", Click);
   s.AddCommand("check-text", 2, 2, "check-text OBJECT_PATH EXPECTED", CheckText);
 }

@@ -2,10 +2,10 @@
 
 namespace eng {
 
-class Scenario;
+class CommandTable;
 
 // Scenario commands for the interface: `click PATH` and `check-text PATH EXPECTED`
 // (docs/scenarios.md, "Interface commands").
-void AddUiCommands(Scenario& s);
+void AddUiCommands(CommandTable& commands);
 
 }  // namespace eng

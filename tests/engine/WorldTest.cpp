@@ -275,6 +275,35 @@ TEST_F(WorldTest, SceneLoadReplacesObjectsAndKeepsSurvivors) {
   EXPECT_EQ(world.sceneIndex(), 1);
 }
 
+// Loads a scene from its hooks: at once (refused) in its creation hook, at the frame's end
+// from its first tick.
+class SceneSwitcher : public eng::ComponentOf<SceneSwitcher> {
+ public:
+  bool loadedNow = true;
+  void OnCreate() override { loadedNow = world().LoadSceneNow(1); }
+  void Tick() override { world().LoadScene(1); }
+};
+
+TEST_F(WorldTest, LoadingASceneAtOnceFromAHookOrABuilderIsRefusedWithALogLine) {
+  bool builderLoaded = true;
+  Scenes({{"first", [](World& w) { w.CreateObject("Switch").AddComponent<SceneSwitcher>(); }},
+          {"second", [](World& w) { w.CreateObject("Level1"); }},
+          {"nested", [&](World& w) { builderLoaded = w.LoadSceneNow(1); }}});
+  eng::LogCapture log;
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  EXPECT_FALSE(world.FindPath("Switch")->GetComponent<SceneSwitcher>()->loadedNow);
+  EXPECT_EQ(world.sceneIndex(), 0);
+  world.Frame(0.016f);
+  EXPECT_EQ(world.sceneIndex(), 1);
+  EXPECT_NE(world.FindPath("Level1"), nullptr);
+  ASSERT_TRUE(world.LoadSceneNow(2));
+  EXPECT_FALSE(builderLoaded);
+  EXPECT_EQ(world.sceneIndex(), 2);
+  EXPECT_EQ(log.Count("LoadSceneNow(1) refused inside a hook or a scene build; LoadScene loads at "
+                      "the end of the frame"),
+            2u);
+}
+
 TEST_F(WorldTest, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
   SceneObject& outside = world.CreateObject("outside");
   SceneObject& tmpl = world.CreateTemplate("T");
@@ -487,6 +516,15 @@ TEST(WorldLifetimeTest, DestroyingAWorldLetsComponentsLeaveTheirSystemsFirst) {
     EXPECT_EQ(registry->live.size(), 1u);
   }  // no Shutdown: the disable hook must still run before the system goes
   EXPECT_EQ(gLeft, 1);
+}
+
+TEST(WorldSystemsTest, ASecondSystemOfATypeIsRefusedAndTheFirstStays) {
+  eng::MemoryStore store;
+  World w(store);
+  Registry& first = w.AddSystem(std::make_unique<Registry>());
+  EXPECT_THROW(w.AddSystem(std::make_unique<Registry>()), std::logic_error);
+  EXPECT_EQ(w.GetSystem<Registry>(), &first);
+  EXPECT_EQ(w.systems().size(), 1u);
 }
 
 }  // namespace

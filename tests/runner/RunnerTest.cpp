@@ -136,6 +136,16 @@ TEST(ScenarioTest, SplitsQuotedArgumentsAndComments) {
   EXPECT_EQ(error, "unclosed quote");
 }
 
+TEST(ScenarioTest, ACommandNameIsTakenOnceAndKeepsItsFirstHandler) {
+  eng::Scenario scenario;
+  auto none = [](eng::ScenarioContext&, const eng::Scenario::Args&) {};
+  scenario.AddCommand("poke", 0, 0, "poke", none);
+  EXPECT_THROW(scenario.AddCommand("poke", 1, 1, "poke N", none), std::logic_error);
+  EXPECT_THROW(scenario.AddCommand("frames", 0, 0, "frames", none), std::logic_error);
+  EXPECT_EQ(scenario.Parse("poke\n", "t"), "");
+  EXPECT_EQ(scenario.Parse("poke 1\n", "t"), "t:1: wrong arguments; usage: poke");
+}
+
 }  // namespace
 
 namespace {
