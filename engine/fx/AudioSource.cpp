@@ -6,17 +6,6 @@
 
 namespace eng {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf<AudioSource>(other),
-      clip(other.clip),
-      clipLength(other.clipLength),
-      pitch(other.pitch),
-      volume(other.volume),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      playing_(other.playing_),
-      time_(other.time_) {}
-
 AudioMixer* AudioSource::Mixer() const {
   return world().GetSystem<AudioMixer>();
 }
@@ -25,19 +14,19 @@ void AudioSource::Play() {
   playing_ = true;
   time_ = 0.0f;
   if (AudioMixer* mixer = Mixer()) {
-    mixer->Stop(voice_);
+    mixer->Stop(voice_.handle);
     const int id = mixer->ClipId(clip);
     if (id >= 0) clipLength = mixer->ClipSeconds(id);
-    voice_ = mixer->Start(id, volume, std::fabs(pitch), loop);
+    voice_.handle = mixer->Start(id, volume, std::fabs(pitch), loop);
   }
 }
 
 void AudioSource::Stop() {
   playing_ = false;
   time_ = 0.0f;
-  if (voice_.valid()) {
-    if (AudioMixer* mixer = Mixer()) mixer->Stop(voice_);
-    voice_ = {};
+  if (voice_.handle.valid()) {
+    if (AudioMixer* mixer = Mixer()) mixer->Stop(voice_.handle);
+    voice_.handle = {};
   }
 }
 
@@ -57,8 +46,8 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Tick() {
   if (!playing_) return;
-  if (voice_.valid()) {
-    if (AudioMixer* mixer = Mixer()) mixer->Set(voice_, volume, std::fabs(pitch));
+  if (voice_.handle.valid()) {
+    if (AudioMixer* mixer = Mixer()) mixer->Set(voice_.handle, volume, std::fabs(pitch));
   }
   // Sound runs in real time; the pitch speeds it up or slows it down.
   time_ += world().time().unscaledDeltaTime * std::fabs(pitch);

@@ -21,11 +21,6 @@ class AudioSource : public ComponentOf<AudioSource> {
   bool loop = false;
   bool playOnAwake = true;
 
-  AudioSource() = default;
-  // A copy does not share the original's playing sound.
-  AudioSource(const AudioSource& other);
-  AudioSource& operator=(const AudioSource&) = delete;
-
   void Reflect(FieldVisitor& v) override {
     v("clip", clip)("clipLength", clipLength)("pitch", pitch)("volume", volume)("loop", loop)(
         "playOnAwake", playOnAwake)("isPlaying", playing_)("time", time_);
@@ -48,7 +43,14 @@ class AudioSource : public ComponentOf<AudioSource> {
 
   bool playing_ = false;
   float time_ = 0.0f;
-  VoiceHandle voice_;
+  // A copy (a template's instance) does not share the original's playing sound.
+  struct OwnVoice {
+    VoiceHandle handle;
+    OwnVoice() = default;
+    OwnVoice(const OwnVoice&) {}
+    OwnVoice& operator=(const OwnVoice&) { return *this; }
+  };
+  OwnVoice voice_;
 };
 
 }  // namespace eng
