@@ -176,6 +176,7 @@ void BuildLevelScene(eng::World& world, int number) {
   OnClick(*hud.buy, c, "SpawnUpgrader", [&c] { c.SpawnUpgrader(); });
   OnClick(*hud.buyWithAd, c, "SpawnUpgraderWithAdd", [&c] { c.SpawnUpgraderWithAdd(); });
   OnClick(*hud.income, income, "SetIncome", [&income] { income.SetIncome(); });
+  BuildJuice(world);
 }
 
 }  // namespace game

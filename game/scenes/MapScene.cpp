@@ -14,6 +14,7 @@
 #include "game/flow/SavedState.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
+#include "game/scenes/PresentationPrefab.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/Shapes.h"
 
@@ -184,6 +185,7 @@ void BuildMapScene(eng::World& world) {
   OnClick(up, cam, "TargetUp", [&cam] { cam.TargetUp(); });
   OnClick(down, cam, "TargetDown", [&cam] { cam.TargetDown(); });
   OnClick(play, cam, "LoadLevel", [&cam] { cam.LoadLevel(); });
+  BuildJuice(world);
 }
 
 }  // namespace game

@@ -3,12 +3,15 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/fx/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ActivateOnDeactivate.h"
 #include "game/presentation/HandUI.h"
+#include "game/presentation/Juice.h"
 #include "game/presentation/SceneVisualSettings.h"
 #include "game/presentation/SceneVisuals.h"
 #include "game/presentation/TapTapHand.h"
@@ -39,7 +42,27 @@ eng::Image& Picture(eng::SceneObject& o, glm::vec4 color) {
   return image;
 }
 
+constexpr int kBursts = 4;
+
 }  // namespace
+
+Juice& BuildJuice(eng::World& world) {
+  eng::SceneObject& o = world.CreateObject("Juice");
+  auto& speaker = o.AddComponent<eng::AudioSource>();
+  speaker.playOnAwake = false;
+  auto& juice = o.AddComponent<Juice>();
+  juice.speaker = &speaker;
+  for (int i = 0; i < kBursts; ++i) {
+    eng::SceneObject& burst = prefab::Node(world, o, "Burst", {}, false);
+    for (const char* part : {"Glow", "Sparkle"}) {
+      eng::SceneObject& p = prefab::Node(world, burst, part);
+      p.AddComponent<eng::RectTransform>().sizeDelta = glm::vec2(0.0f);
+      Picture(p, glm::vec4(0.0f)).sprite = part == std::string("Glow") ? "glow" : "sparkle";
+    }
+    juice.bursts.emplace_back(&burst);
+  }
+  return juice;
+}
 
 SkyZonesPrefab BuildSkyZones(eng::World& world, eng::SceneObject& track, const LevelData& level,
                              eng::SceneObject& frontRay) {

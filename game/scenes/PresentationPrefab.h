@@ -10,6 +10,7 @@ class World;
 namespace game {
 
 class HandUI;
+class Juice;
 class SceneVisuals;
 class SceneVisualSettings;
 class TapTapHand;
@@ -40,5 +41,8 @@ SkyZonesPrefab BuildSkyZones(eng::World& world, eng::SceneObject& track, const L
 // when given, is shown as soon as the tap hint is hidden.
 HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
                                eng::SceneObject* showAfterTapHint = nullptr);
+
+// The scene's feedback ("Juice"): its speaker and a few sparkle bursts drawn over the scene.
+Juice& BuildJuice(eng::World& world);
 
 }  // namespace game
