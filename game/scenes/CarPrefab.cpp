@@ -16,6 +16,7 @@
 #include "game/car/WheelScript.h"
 #include "game/scenes/LevelLayout.h"
 #include "game/scenes/Palette.h"
+#include "game/scenes/PartModels.h"
 #include "game/scenes/Shapes.h"
 
 namespace game {
@@ -41,6 +42,41 @@ Pose DiggerBlade(int level) {
   return {{0.0f, 0.4f, 1.85f}, {-15.0f, 0.0f, 0.0f}, {Grow(level, 1.6f, 0.4f), 0.55f, 0.18f}};
 }
 
+// The shell: a rounded body with a sloping bonnet, a cabin with its windows, lights,
+// bumpers, a stripe and a spoiler.
+void Bodywork(eng::World& w, eng::SceneObject& body) {
+  const glm::vec4 paint = palette::kCarBody;
+  const glm::vec4 dark{paint.r * 0.7f, paint.g * 0.7f, paint.b * 0.7f, 1.0f};
+  Shape(w, body, "Chassis", MeshKind::RoundedBox, paint,
+        {{0.0f, 0.72f, -0.1f}, {}, {1.8f, 0.55f, 3.0f}});
+  Shape(w, body, "Bonnet", MeshKind::Wedge, paint, {{0.0f, 0.8f, 1.45f}, {}, {1.74f, 0.3f, 0.5f}});
+  Shape(w, body, "Sill", MeshKind::Box, dark, {{0.0f, 0.5f, 0.0f}, {}, {1.84f, 0.14f, 2.6f}});
+  Shape(w, body, "Cabin", MeshKind::RoundedBox, paint,
+        {{0.0f, 1.22f, -0.4f}, {}, {1.45f, 0.55f, 1.5f}});
+  Shape(w, body, "Windscreen", MeshKind::Wedge, palette::kGlass,
+        {{0.0f, 1.22f, 0.55f}, {}, {1.3f, 0.5f, 0.45f}});
+  Shape(w, body, "RearWindow", MeshKind::Wedge, palette::kGlass,
+        {{0.0f, 1.22f, -1.32f}, {0.0f, 180.0f, 0.0f}, {1.3f, 0.46f, 0.36f}});
+  for (float x : {-0.73f, 0.73f}) {
+    Shape(w, body, "SideWindow", MeshKind::RoundedBox, palette::kGlass,
+          {{x, 1.26f, -0.4f}, {}, {0.04f, 0.34f, 1.2f}});
+    Shape(w, body, "Headlight", MeshKind::Cylinder, palette::kHeadlight,
+          {{x * 0.8f, 0.78f, 1.44f}, {90.0f, 0.0f, 0.0f}, {0.26f, 0.08f, 0.18f}});
+    Shape(w, body, "Taillight", MeshKind::RoundedBox, palette::kTaillight,
+          {{x * 0.85f, 0.82f, -1.6f}, {}, {0.34f, 0.14f, 0.06f}});
+  }
+  Shape(w, body, "Stripe", MeshKind::Box, palette::kStripe,
+        {{0.0f, 1.0f, 0.3f}, {}, {0.36f, 0.02f, 1.5f}});
+  Shape(w, body, "RoofStripe", MeshKind::Box, palette::kStripe,
+        {{0.0f, 1.5f, -0.4f}, {}, {0.36f, 0.02f, 1.2f}});
+  Shape(w, body, "Bumper", MeshKind::RoundedBox, palette::kTrim,
+        {{0.0f, 0.52f, 1.62f}, {}, {1.8f, 0.2f, 0.18f}});
+  Shape(w, body, "RearBumper", MeshKind::RoundedBox, palette::kTrim,
+        {{0.0f, 0.52f, -1.62f}, {}, {1.8f, 0.2f, 0.18f}});
+  Shape(w, body, "Spoiler", MeshKind::Wedge, dark,
+        {{0.0f, 1.2f, -1.5f}, {0.0f, 180.0f, 0.0f}, {1.6f, 0.12f, 0.3f}});
+}
+
 eng::ParticleSystem& Flame(eng::World& w, eng::SceneObject& parent, glm::vec3 at) {
   // Points out of the back of the car; these are the strong speeds, the calm ones are half.
   eng::SceneObject& o = Node(w, parent, "Flame", {at, {0.0f, 180.0f, 0.0f}, glm::vec3(1.0f)});
@@ -62,13 +98,15 @@ void Nitros(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
     clm.nitros.emplace_back(&model);
     if (l == 0) continue;  // no nitro: nothing to show
     auto& nc = model.AddComponent<NitroController>();
-    const float r = Grow(l, 0.22f, 0.04f);
+    const float r = Grow(l, 0.5f, 0.08f);
     for (float x : {-0.45f, 0.45f}) {
-      eng::SceneObject& tank =
-          Shape(w, model, x < 0 ? "TankL" : "TankR", MeshKind::Cylinder, palette::kNitro,
-                {{x, 1.0f, -1.45f}, {90.0f, 0.0f, 0.0f}, {r, Grow(l, 0.5f, 0.1f), r}});
-      Shape(w, tank, "Band", MeshKind::Cylinder, palette::Level(l),
-            {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.05f, 0.25f, 1.05f}});
+      // Lying along the car, valves to the back, over the rear bumper.
+      prefab::NitroBottle(w, model, x < 0 ? "TankL" : "TankR", l,
+                          {{x, 1.0f, -1.35f}, {-90.0f, 0.0f, 0.0f}, {r, Grow(l, 0.6f, 0.08f), r}});
+      Shape(w, model, "Nozzle", MeshKind::Cone, palette::kTrim,
+            {{x, 1.0f, -1.72f - 0.05f * static_cast<float>(l)},
+             {-90.0f, 0.0f, 0.0f},
+             {0.18f, 0.16f, 0.18f}});
       nc.nitros.emplace_back(&Flame(w, model, {x, 1.0f, -1.8f - 0.05f * static_cast<float>(l)}));
     }
   }
@@ -83,13 +121,11 @@ void Wheels(eng::World& w, eng::SceneObject& car, CarLevelManager& clm, CarPosit
     eng::SceneObject& wheel = Node(w, car, "Wheel" + std::to_string(i), {places[i]});
     auto& ws = wheel.AddComponent<WheelScript>();
     for (int l = 0; l < kPartLevels; ++l) {
-      // Bigger tyres with a hub in the level's colour.
+      // Bigger tyres with a rim in the level's colour.
       const float d = Grow(l, 0.8f, 0.07f);
       eng::SceneObject& tyre =
-          Shape(w, wheel, "WheelModel" + std::to_string(l), MeshKind::Cylinder, palette::kWheel,
-                {{0.0f, Grow(l, 0.0f, 0.035f), 0.0f}, {0.0f, 0.0f, 90.0f}, {d, 0.32f, d}});
-      Shape(w, tyre, "Hub", MeshKind::Cylinder, palette::Level(l),
-            {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.55f, 1.08f, 0.55f}});
+          prefab::WheelModel(w, wheel, "WheelModel" + std::to_string(l), l,
+                             {{0.0f, Grow(l, 0.0f, 0.035f), 0.0f}, {}, {1.0f, d, d}});
       tyre.SetActive(false);
       ws.wheels.emplace_back(&tyre);
     }
@@ -99,10 +135,16 @@ void Wheels(eng::World& w, eng::SceneObject& car, CarLevelManager& clm, CarPosit
         ws.chains.emplace_back(&Node(w, wheel, name));
         continue;
       }
-      const float d = Grow(l, 0.95f, 0.1f);
-      eng::SceneObject& chain =
-          Shape(w, wheel, name, MeshKind::Cylinder, l == 1 ? palette::kChain : palette::kGold,
-                {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}, {d, 0.22f, d}});
+      // Snow chains: links around the tread, across it.
+      const float d = Grow(l, 0.86f, 0.08f);
+      eng::SceneObject& chain = Node(w, wheel, name);
+      constexpr int kLinks = 10;
+      for (int k = 0; k < kLinks; ++k) {
+        const float a = 360.0f * static_cast<float>(k) / kLinks;
+        eng::SceneObject& spoke = Node(w, chain, "Around", {{}, {a, 0.0f, 0.0f}});
+        prefab::ChainModel(w, spoke, "Cross", l, 1,
+                           {{0.0f, 0.5f * d, 0.0f}, {0.0f, 90.0f, 0.0f}, glm::vec3(0.45f)});
+      }
       chain.SetActive(false);
       ws.chains.emplace_back(&chain);
     }
@@ -115,12 +157,9 @@ void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
   eng::SceneObject& parts = Node(w, car, "Parts");
   for (int l = 0; l < kPartLevels; ++l) {
     // The engine block on the bonnet grows and changes colour; level 0 is a small grey one.
-    const float s = Grow(l, 0.45f, 0.09f);
-    eng::SceneObject& engine =
-        Shape(w, parts, "Engine" + std::to_string(l), MeshKind::Box, palette::kEngine,
-              {{0.0f, 1.05f + 0.5f * s * 0.6f, 0.85f}, {}, {s * 1.4f, s * 0.6f, s}});
-    Shape(w, engine, "Cap", MeshKind::Box, palette::Level(l),
-          {{0.0f, 0.55f, 0.0f}, {}, {0.8f, 0.2f, 0.8f}});
+    const float s = Grow(l, 0.6f, 0.11f);
+    eng::SceneObject& engine = prefab::EngineBlock(w, parts, "Engine" + std::to_string(l), l,
+                                                   {{0.0f, 1.0f + 0.3f * s, 0.95f}, {}, {s, s, s}});
     engine.SetActive(false);
     clm.engineVisuals.emplace_back(&engine);
   }
@@ -130,11 +169,9 @@ void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
       clm.rollers.emplace_back(&Node(w, parts, name, {}, false));
       continue;
     }
-    const float r = Grow(l, 0.35f, 0.05f);
-    eng::SceneObject& roller =
-        Shape(w, parts, name, MeshKind::Cylinder, palette::kRoller,
-              {{0.0f, 1.75f, 0.2f}, {0.0f, 0.0f, 90.0f}, {r, Grow(l, 0.9f, 0.1f), r}});
-    Shape(w, roller, "Band", MeshKind::Cylinder, palette::Level(l), {{}, {}, {1.05f, 0.3f, 1.05f}});
+    const float r = Grow(l, 0.35f, 0.05f) / 0.6f;
+    eng::SceneObject& roller = prefab::RollerDrum(
+        w, parts, name, l, {{0.0f, 1.75f, 0.2f}, {}, {Grow(l, 0.9f, 0.1f), r, r}});
     roller.SetActive(false);
     clm.rollers.emplace_back(&roller);
   }
@@ -147,6 +184,11 @@ void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
     eng::SceneObject& digger = Shape(w, parts, name, MeshKind::Box,
                                      l == 1 ? palette::kDigger : palette::kGold, DiggerBlade(l));
     digger.SetTag("digger");
+    prefab::BladeTeeth(w, digger, l);
+    for (float x : {-0.35f, 0.35f}) {
+      Shape(w, digger, "Arm", MeshKind::Cylinder, palette::kChrome,
+            {{x, 0.2f, -2.0f}, {75.0f, 0.0f, 0.0f}, {0.06f, 0.6f, 2.4f}});
+    }
     digger.SetActive(false);
     clm.diggers2.emplace_back(&digger);
   }
@@ -226,12 +268,9 @@ CarPrefab BuildCar(eng::World& world, eng::SceneObject& track, const CarHud& hud
   auto& cps = car.AddComponent<CarPositionerScript>();
 
   eng::SceneObject& body = Node(world, car, "Body");
-  Shape(world, body, "Chassis", MeshKind::Box, palette::kCarBody,
-        {{0.0f, 0.75f, 0.0f}, {}, {1.7f, 0.6f, 3.1f}});
-  Shape(world, body, "Cabin", MeshKind::Box, palette::kGlass,
-        {{0.0f, 1.3f, -0.35f}, {}, {1.4f, 0.55f, 1.4f}});
-  Shape(world, body, "Bumper", MeshKind::Box, palette::kStripe,
-        {{0.0f, 0.55f, 1.6f}, {}, {1.75f, 0.2f, 0.12f}});
+  Bodywork(world, body);
+  prefab::Blob(world, car, "Shadow", palette::kShadow,
+               {{0.0f, 0.03f, 0.0f}, {}, {2.8f, 1.0f, 4.4f}});
   Nitros(world, body, clm);
   Parts(world, body, clm);
   Wheels(world, car, clm, cps);
