@@ -4,11 +4,6 @@
 
 #include "game/scenes/Shapes.h"
 
-namespace eng {
-class SceneObject;
-class World;
-}  // namespace eng
-
 namespace game::prefab {
 
 // The car parts' models, shared by the car, the upgraders on the board and the rival: each is
