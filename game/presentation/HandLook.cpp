@@ -33,7 +33,8 @@ void HandLook::OnFirstFrame() {
 }
 
 void HandLook::LateTick() {
-  const float dt = world().time().unscaledDeltaTime;
+  // Game time: a paused game holds its hints still.
+  const float dt = world().time().deltaTime;
   if (tapping) {
     age_ = std::fmod(age_ + dt, std::max(tapCycle, 0.05f));
     // A quick dip at the start of each cycle, then back up.

@@ -108,7 +108,7 @@ void Juice::Tick() {
       !(ui && ui->IsOverElement(input->pointerPosition()))) {
     speaker->PlayOneShot(sound::kTap, 0.6f);
   }
-  const float dt = world().time().unscaledDeltaTime;
+  const float dt = world().time().deltaTime;
   for (size_t i = 0; i < bursts.size() && i < burstState_.size(); ++i) {
     Active& a = burstState_[i];
     if (a.age > burstSeconds) continue;

@@ -21,7 +21,7 @@ void UpgraderJuice::OnFirstFrame() {
 
 void UpgraderJuice::LateTick() {
   if (!upgrader || !looks) return;
-  const float dt = world().time().unscaledDeltaTime;
+  const float dt = world().time().deltaTime;
   const bool held = upgrader->moveState == MoveState::dragging;
   lift_ = std::clamp(lift_ + (held ? 1.0f : -1.0f) * liftSpeed * dt, 0.0f, 1.0f);
   if (upgrader->level != level_) {

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "engine/core/World.h"
+#include "engine/fx/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/car/CarLevelManager.h"
 #include "game/car/CarPositionerScript.h"
@@ -14,6 +17,10 @@
 #include "game/car/NitroController.h"
 #include "game/car/Rotator.h"
 #include "game/car/WheelScript.h"
+#include "game/presentation/CarJuice.h"
+#include "game/presentation/CoinPop.h"
+#include "game/presentation/EngineHum.h"
+#include "game/presentation/SoundBank.h"
 #include "game/scenes/LevelLayout.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/PartModels.h"
@@ -225,6 +232,22 @@ eng::ParticleSystem& Dust(eng::World& w, eng::SceneObject& car, const std::strin
   return ps;
 }
 
+// The engine's hum and the car's answer to the board: a glow under it while a held upgrader
+// would improve it, a pop when a part is fitted.
+void CarFeel(eng::World& w, eng::SceneObject& car, eng::SceneObject& body, CarLevelManager& clm) {
+  auto& engine = car.AddComponent<eng::AudioSource>();
+  engine.clip = sound::kEngine;
+  engine.loop = true;
+  engine.volume = 0.22f;
+  car.AddComponent<EngineHum>().source = &engine;
+  auto& juice = car.AddComponent<CarJuice>();
+  juice.car = &clm;
+  juice.body = &body;
+  juice.glow = &prefab::Blob(w, car, "TargetGlow", {0.4f, 1.0f, 0.5f, 0.75f},
+                             {{0.0f, 0.04f, 0.0f}, {}, {3.4f, 1.0f, 5.0f}});
+  juice.glow->SetActive(false);
+}
+
 void MoneyPopups(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
   for (int i = 0; i < 2; ++i) {
     clm.moneySpawnPoints.emplace_back(
@@ -233,9 +256,20 @@ void MoneyPopups(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
   clm.moneyVisualparent = &w.CreateObject("MoneyVisuals");
   eng::SceneObject& popup = w.CreateTemplate("MoneyVisual");
   popup.AddComponent<MoneyVisual>();
+  popup.AddComponent<CoinPop>();
   Shape(w, popup, "Coin", MeshKind::Cylinder, palette::kGold,
         {{}, {90.0f, 0.0f, 0.0f}, {0.45f, 0.06f, 0.45f}});
   w.CreateObject("Text", &popup).AddComponent<eng::Text>().color = palette::kGold;
+  // A coin drawn beside the amount, over the scene like the amount.
+  for (const auto& [name, sprite, color] :
+       {std::tuple{"CoinRim", "disc", palette::kGold},
+        {"CoinFace", "coin_face", glm::vec4(0.85f, 0.55f, 0.1f, 1.0f)}}) {
+    eng::SceneObject& part = Node(w, popup, name, {{-0.62f, 0.0f, 0.0f}});
+    auto& image = part.AddComponent<eng::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    image.raycastTarget = false;
+  }
   clm.moneyvisual = &popup;
 }
 
@@ -275,6 +309,7 @@ CarPrefab BuildCar(eng::World& world, eng::SceneObject& track, const CarHud& hud
   Parts(world, body, clm);
   Wheels(world, car, clm, cps);
   clm.fakeRope = &Rope(world, body);
+  CarFeel(world, car, body, clm);
   MoneyPopups(world, car, clm);
 
   clm.minPos = &minPos;

@@ -179,6 +179,7 @@ void BuildLevelScene(eng::World& world, int number) {
   OnClick(*hud.buyWithAd, c, "SpawnUpgraderWithAdd", [&c] { c.SpawnUpgraderWithAdd(); });
   OnClick(*hud.income, income, "SetIncome", [&income] { income.SetIncome(); });
   BuildJuice(world);
+  BuildCoinFlight(world, *hud.car.money);
 }
 
 }  // namespace game

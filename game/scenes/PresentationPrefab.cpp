@@ -7,10 +7,12 @@
 #include "engine/fx/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ActivateOnDeactivate.h"
+#include "game/presentation/CoinFlight.h"
 #include "game/presentation/HandLook.h"
 #include "game/presentation/HandUI.h"
 #include "game/presentation/Juice.h"
@@ -45,6 +47,7 @@ eng::Image& Picture(eng::SceneObject& o, glm::vec4 color) {
 }
 
 constexpr int kBursts = 4;
+constexpr int kCoins = 8;
 
 // The hand: a dark rim, the skin and a sleeve cuff, each a sprite filling the element.
 void HandPicture(eng::World& world, eng::SceneObject& hand) {
@@ -61,6 +64,30 @@ void HandPicture(eng::World& world, eng::SceneObject& hand) {
 }
 
 }  // namespace
+
+void BuildCoinFlight(eng::World& world, eng::Text& counter) {
+  // On the counter's canvas, after everything on it, so the coins fly over the interface.
+  eng::Transform* up = counter.transform().parent();
+  while (up && !up->object().GetComponent<eng::Canvas>())
+    up = up->parent();
+  eng::SceneObject& canvas = up ? up->object() : counter.object();
+  eng::SceneObject& root = prefab::Node(world, canvas, "Coins");
+  root.AddComponent<eng::RectTransform>();
+  auto& flight = root.AddComponent<CoinFlight>();
+  flight.counter = &counter;
+  for (int i = 0; i < kCoins; ++i) {
+    eng::SceneObject& coin = prefab::Node(world, root, "Coin");
+    coin.AddComponent<eng::RectTransform>().sizeDelta = {64.0f, 64.0f};
+    Picture(coin, palette::kGold).sprite = "disc";
+    eng::SceneObject& face = prefab::Node(world, coin, "Face");
+    auto& r = face.AddComponent<eng::RectTransform>();
+    r.anchorMin = {0.0f, 0.0f};
+    r.anchorMax = {1.0f, 1.0f};
+    r.sizeDelta = glm::vec2(0.0f);
+    Picture(face, {0.85f, 0.55f, 0.1f, 1.0f}).sprite = "coin_face";
+    flight.coins.emplace_back(&coin);
+  }
+}
 
 Juice& BuildJuice(eng::World& world) {
   eng::SceneObject& o = world.CreateObject("Juice");

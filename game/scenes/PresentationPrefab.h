@@ -4,6 +4,7 @@
 
 namespace eng {
 class SceneObject;
+class Text;
 class World;
 }  // namespace eng
 
@@ -41,6 +42,10 @@ SkyZonesPrefab BuildSkyZones(eng::World& world, eng::SceneObject& track, const L
 // when given, is shown as soon as the tap hint is hidden.
 HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
                                eng::SceneObject* showAfterTapHint = nullptr);
+
+// Coins that fly from money popups to `counter` (the money text, on a screen-space canvas) and
+// the count ticking up there.
+void BuildCoinFlight(eng::World& world, eng::Text& counter);
 
 // The scene's feedback ("Juice"): its speaker and a few sparkle bursts drawn over the scene.
 Juice& BuildJuice(eng::World& world);
