@@ -49,41 +49,6 @@ Pose DiggerBlade(int level) {
   return {{0.0f, 0.4f, 1.85f}, {-15.0f, 0.0f, 0.0f}, {Grow(level, 1.6f, 0.4f), 0.55f, 0.18f}};
 }
 
-// The shell: a rounded body with a sloping bonnet, a cabin with its windows, lights,
-// bumpers, a stripe and a spoiler.
-void Bodywork(eng::World& w, eng::SceneObject& body) {
-  const glm::vec4 paint = palette::kCarBody;
-  const glm::vec4 dark{paint.r * 0.7f, paint.g * 0.7f, paint.b * 0.7f, 1.0f};
-  Shape(w, body, "Chassis", MeshKind::RoundedBox, paint,
-        {{0.0f, 0.72f, -0.1f}, {}, {1.8f, 0.55f, 3.0f}});
-  Shape(w, body, "Bonnet", MeshKind::Wedge, paint, {{0.0f, 0.8f, 1.45f}, {}, {1.74f, 0.3f, 0.5f}});
-  Shape(w, body, "Sill", MeshKind::Box, dark, {{0.0f, 0.5f, 0.0f}, {}, {1.84f, 0.14f, 2.6f}});
-  Shape(w, body, "Cabin", MeshKind::RoundedBox, paint,
-        {{0.0f, 1.22f, -0.4f}, {}, {1.45f, 0.55f, 1.5f}});
-  Shape(w, body, "Windscreen", MeshKind::Wedge, palette::kGlass,
-        {{0.0f, 1.22f, 0.55f}, {}, {1.3f, 0.5f, 0.45f}});
-  Shape(w, body, "RearWindow", MeshKind::Wedge, palette::kGlass,
-        {{0.0f, 1.22f, -1.32f}, {0.0f, 180.0f, 0.0f}, {1.3f, 0.46f, 0.36f}});
-  for (float x : {-0.73f, 0.73f}) {
-    Shape(w, body, "SideWindow", MeshKind::RoundedBox, palette::kGlass,
-          {{x, 1.26f, -0.4f}, {}, {0.04f, 0.34f, 1.2f}});
-    Shape(w, body, "Headlight", MeshKind::Cylinder, palette::kHeadlight,
-          {{x * 0.8f, 0.78f, 1.44f}, {90.0f, 0.0f, 0.0f}, {0.26f, 0.08f, 0.18f}});
-    Shape(w, body, "Taillight", MeshKind::RoundedBox, palette::kTaillight,
-          {{x * 0.85f, 0.82f, -1.6f}, {}, {0.34f, 0.14f, 0.06f}});
-  }
-  Shape(w, body, "Stripe", MeshKind::Box, palette::kStripe,
-        {{0.0f, 1.0f, 0.3f}, {}, {0.36f, 0.02f, 1.5f}});
-  Shape(w, body, "RoofStripe", MeshKind::Box, palette::kStripe,
-        {{0.0f, 1.5f, -0.4f}, {}, {0.36f, 0.02f, 1.2f}});
-  Shape(w, body, "Bumper", MeshKind::RoundedBox, palette::kTrim,
-        {{0.0f, 0.52f, 1.62f}, {}, {1.8f, 0.2f, 0.18f}});
-  Shape(w, body, "RearBumper", MeshKind::RoundedBox, palette::kTrim,
-        {{0.0f, 0.52f, -1.62f}, {}, {1.8f, 0.2f, 0.18f}});
-  Shape(w, body, "Spoiler", MeshKind::Wedge, dark,
-        {{0.0f, 1.2f, -1.5f}, {0.0f, 180.0f, 0.0f}, {1.6f, 0.12f, 0.3f}});
-}
-
 eng::ParticleSystem& Flame(eng::World& w, eng::SceneObject& parent, glm::vec3 at) {
   // Points out of the back of the car; these are the strong speeds, the calm ones are half.
   eng::SceneObject& o = Node(w, parent, "Flame", {at, {0.0f, 180.0f, 0.0f}, glm::vec3(1.0f)});
@@ -302,7 +267,7 @@ CarPrefab BuildCar(eng::World& world, eng::SceneObject& track, const CarHud& hud
   auto& cps = car.AddComponent<CarPositionerScript>();
 
   eng::SceneObject& body = Node(world, car, "Body");
-  Bodywork(world, body);
+  prefab::CarShell(world, body, palette::kCarBody);
   prefab::Blob(world, car, "Shadow", palette::kShadow,
                {{0.0f, 0.03f, 0.0f}, {}, {2.8f, 1.0f, 4.4f}});
   Nitros(world, body, clm);

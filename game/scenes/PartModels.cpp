@@ -118,4 +118,36 @@ eng::SceneObject& ChainModel(eng::World& w, eng::SceneObject& parent, const std:
   return root;
 }
 
+void CarShell(eng::World& w, eng::SceneObject& body, glm::vec4 paint) {
+  const glm::vec4 dark{paint.r * 0.7f, paint.g * 0.7f, paint.b * 0.7f, 1.0f};
+  Shape(w, body, "Chassis", MeshKind::RoundedBox, paint,
+        {{0.0f, 0.72f, -0.1f}, {}, {1.8f, 0.55f, 3.0f}});
+  Shape(w, body, "Bonnet", MeshKind::Wedge, paint, {{0.0f, 0.8f, 1.45f}, {}, {1.74f, 0.3f, 0.5f}});
+  Shape(w, body, "Sill", MeshKind::Box, dark, {{0.0f, 0.5f, 0.0f}, {}, {1.84f, 0.14f, 2.6f}});
+  Shape(w, body, "Cabin", MeshKind::RoundedBox, paint,
+        {{0.0f, 1.22f, -0.4f}, {}, {1.45f, 0.55f, 1.5f}});
+  Shape(w, body, "Windscreen", MeshKind::Wedge, palette::kGlass,
+        {{0.0f, 1.22f, 0.55f}, {}, {1.3f, 0.5f, 0.45f}});
+  Shape(w, body, "RearWindow", MeshKind::Wedge, palette::kGlass,
+        {{0.0f, 1.22f, -1.32f}, {0.0f, 180.0f, 0.0f}, {1.3f, 0.46f, 0.36f}});
+  for (float x : {-0.73f, 0.73f}) {
+    Shape(w, body, "SideWindow", MeshKind::RoundedBox, palette::kGlass,
+          {{x, 1.26f, -0.4f}, {}, {0.04f, 0.34f, 1.2f}});
+    Shape(w, body, "Headlight", MeshKind::Cylinder, palette::kHeadlight,
+          {{x * 0.8f, 0.78f, 1.44f}, {90.0f, 0.0f, 0.0f}, {0.26f, 0.08f, 0.18f}});
+    Shape(w, body, "Taillight", MeshKind::RoundedBox, palette::kTaillight,
+          {{x * 0.85f, 0.82f, -1.6f}, {}, {0.34f, 0.14f, 0.06f}});
+  }
+  Shape(w, body, "Stripe", MeshKind::Box, palette::kStripe,
+        {{0.0f, 1.0f, 0.3f}, {}, {0.36f, 0.02f, 1.5f}});
+  Shape(w, body, "RoofStripe", MeshKind::Box, palette::kStripe,
+        {{0.0f, 1.5f, -0.4f}, {}, {0.36f, 0.02f, 1.2f}});
+  Shape(w, body, "Bumper", MeshKind::RoundedBox, palette::kTrim,
+        {{0.0f, 0.52f, 1.62f}, {}, {1.8f, 0.2f, 0.18f}});
+  Shape(w, body, "RearBumper", MeshKind::RoundedBox, palette::kTrim,
+        {{0.0f, 0.52f, -1.62f}, {}, {1.8f, 0.2f, 0.18f}});
+  Shape(w, body, "Spoiler", MeshKind::Wedge, dark,
+        {{0.0f, 1.2f, -1.5f}, {0.0f, 180.0f, 0.0f}, {1.6f, 0.12f, 0.3f}});
+}
+
 }  // namespace game::prefab

@@ -29,6 +29,10 @@ eng::SceneObject& DiggerModel(eng::World& w, eng::SceneObject& parent, const std
 // `links` interlocked links along x, steel at level 1, gold above.
 eng::SceneObject& ChainModel(eng::World& w, eng::SceneObject& parent, const std::string& name,
                              int level, int links, const Pose& pose);
+// A car's shell in `paint` on `body` (the car's frame: z forward, y up, wheels apart by 1.9
+// and 2.1): a rounded body with a sloping bonnet, a cabin with its windows, lights, bumpers,
+// stripes and a spoiler.
+void CarShell(eng::World& w, eng::SceneObject& body, glm::vec4 paint);
 // Teeth along the lower edge of a blade whose unit box is `blade`.
 void BladeTeeth(eng::World& w, eng::SceneObject& blade, int level);
 
