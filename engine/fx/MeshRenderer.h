@@ -7,7 +7,9 @@
 
 namespace eng {
 
-enum class MeshKind { Box, Sphere, Cylinder, Cone, Plane };
+// The unit meshes (engine/render/PrimitiveMesh.h describes each).
+enum class MeshKind { Box, Sphere, Cylinder, Cone, Plane, RoundedBox, Torus, Capsule, Wedge };
+inline constexpr int kMeshKindCount = 9;
 
 // Draws a unit mesh of its kind through the object's transform, with a material. Materials are
 // shared between renderers until one asks for material(): from then on it has its own copy, so

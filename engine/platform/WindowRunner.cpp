@@ -3,9 +3,12 @@
 #include <atomic>
 #include <cmath>
 #include <iostream>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/fx/AudioMixer.h"
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -61,6 +64,13 @@ int WindowRunner::WriteScreenshot() {
 
 int WindowRunner::Run(const std::vector<Driver*>& drivers) {
   int code = 0;
+  // Only a window has speakers; a scripted run keeps every sound, as a recording must.
+  std::unique_ptr<AudioDevice> audio;
+  if (auto* mixer = world_.GetSystem<AudioMixer>()) {
+    std::string error;
+    audio = AudioDevice::Open(*mixer, !drivers.empty(), error);
+    Log::Write(audio ? "sound: " + audio->description() : "no sound: " + error);
+  }
   const std::function<void(long)> advance = [this](long n) {
     for (long i = 0; i < n && Step(options_.dt); ++i) {
     }
@@ -88,6 +98,7 @@ int WindowRunner::Run(const std::vector<Driver*>& drivers) {
   }
   if (const int shot = WriteScreenshot(); shot != 0 && code == 0) code = shot;
   if (swapPending_) window_.Swap();
+  audio.reset();
   world_.Shutdown();
   return code;
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 
+#include <stb/stb_image.h>
 #include <stb/stb_truetype.h>
 
 #include "engine/core/Log.h"
@@ -71,12 +72,79 @@ std::string FontAtlas::FindFontFile() {
   return "";
 }
 
+std::string FontAtlas::FindSpriteDir() {
+  const char* env = std::getenv("TAPDRIVE_ASSETS_DIR");
+  return std::string(env && *env ? env : TAPDRIVE_ASSETS_DIR) + "/sprites";
+}
+
 glm::vec2 FontAtlas::whiteUv() const {
-  return {2.5f / kSize, (kSize - kWhiteRows / 2 + 0.5f) / kSize};
+  return {2.5f / kSize, (kSize - kWhiteRows / 2 + 0.5f) / kHeight};
+}
+
+bool FontAtlas::AddSprite(const std::string& name, int w, int h, const uint8_t* grey) {
+  // A free pixel on every side keeps neighbours from bleeding in when filtered.
+  constexpr int pad = 2;
+  if (w <= 0 || h <= 0 || w + 2 * pad > kSize || h + 2 * pad > kSpriteRows) return false;
+  if (shelf_.x + w + 2 * pad > kSize) {
+    shelf_ = {0, shelf_.y + shelfHeight_};
+    shelfHeight_ = 0;
+  }
+  if (shelf_.y + h + 2 * pad > kHeight) return false;
+  const glm::ivec2 at = shelf_ + pad;
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(grey + static_cast<size_t>(y) * static_cast<size_t>(w), w,
+                pixels_.begin() + static_cast<std::ptrdiff_t>((at.y + y) * kSize + at.x));
+  }
+  shelf_.x += w + 2 * pad;
+  shelfHeight_ = std::max(shelfHeight_, h + 2 * pad);
+  const glm::vec2 size(kSize, kHeight);
+  // Image rows run from the top, and the top row sits at the lowest v.
+  sprites_[name] = {glm::vec2(at.x, at.y + h) / size, glm::vec2(at.x + w, at.y) / size};
+  return true;
+}
+
+const SpriteRect* FontAtlas::Sprite(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  const auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : &it->second;
+}
+
+int FontAtlas::LoadSprites(const std::string& dir) {
+  std::error_code ec;
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return 0;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (entry.path().extension() == ".png") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());  // the same packing on every run
+  int placed = 0;
+  std::vector<uint8_t> grey;
+  for (const auto& file : files) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 0);
+    if (!data) {
+      Log::Write("sprite '" + file.string() + "' cannot be read: " + stbi_failure_reason());
+      continue;
+    }
+    grey.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const bool alpha = channels == 2 || channels == 4;
+    for (size_t i = 0; i < grey.size(); ++i)
+      grey[i] = data[i * static_cast<size_t>(channels) + (alpha ? channels - 1 : 0)];
+    stbi_image_free(data);
+    if (AddSprite(file.stem().string(), w, h, grey.data())) {
+      ++placed;
+    } else {
+      Log::Write("sprite '" + file.string() + "' does not fit the atlas; it draws as a block");
+    }
+  }
+  return placed;
 }
 
 bool FontAtlas::Load(const std::string& fontPath) {
-  pixels_.assign(static_cast<size_t>(kSize) * kSize, 0);
+  pixels_.assign(static_cast<size_t>(kSize) * kHeight, 0);
+  sprites_.clear();
+  shelf_ = {0, kSize};
+  shelfHeight_ = 0;
   for (int y = kSize - kWhiteRows; y < kSize; ++y) {
     for (int x = 0; x < 8; ++x)
       pixels_[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)] = 255;
@@ -128,8 +196,10 @@ bool FontAtlas::Load(const std::string& fontPath) {
     // stb's quads grow downward from the baseline; ours grow upward.
     g.offsetMin = {q.x0, -q.y1};
     g.offsetMax = {q.x1, -q.y0};
-    g.uvMin = {q.s0, q.t1};
-    g.uvMax = {q.s1, q.t0};
+    // stb measures v over the font's rows; the atlas is taller by the sprite rows.
+    constexpr float rows = static_cast<float>(kSize) / kHeight;
+    g.uvMin = {q.s0, q.t1 * rows};
+    g.uvMax = {q.s1, q.t0 * rows};
     g.advance = x;
   }
   hasFont_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,17 +28,28 @@ struct TextFit {
   bool wrap = true;
 };
 
+// Where a sprite lies in the atlas: uvMin at its lower left corner, uvMax at its upper right.
+struct SpriteRect {
+  glm::vec2 uvMin;
+  glm::vec2 uvMax;
+};
+
 // The interface's font, baked once into a one-channel atlas with stb_truetype: Latin-1 at
-// kBakePixels per em, scaled for every text size. The atlas also holds a white block, so
-// plain rectangles and text share one texture and one draw call. Without a font file the
-// atlas holds only the white block and texts lay out to nothing.
+// kBakePixels per em, scaled for every text size. The atlas also holds a white block and,
+// below the font, the sprites (grey masks tinted by their Image's colour), so plain
+// rectangles, sprites and text share one texture and one draw call. Without a font file the
+// atlas holds only the white block and the sprites, and texts lay out to nothing.
 class FontAtlas {
  public:
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 1024;  // the width, and the rows of the font
+  static constexpr int kSpriteRows = 512;
+  static constexpr int kHeight = kSize + kSpriteRows;
   static constexpr float kBakePixels = 48.0f;
 
   // The first font file found: $TAPDRIVE_FONT, then the DejaVu fonts of fonts-dejavu-core.
   static std::string FindFontFile();
+  // The sprites folder: $TAPDRIVE_ASSETS_DIR/sprites, else the source tree's.
+  static std::string FindSpriteDir();
 
   // Reads and bakes the font; false (with the atlas still usable for rectangles) when the
   // file is missing or not a font.
@@ -45,6 +57,16 @@ class FontAtlas {
   bool hasFont() const { return hasFont_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   glm::vec2 whiteUv() const;
+
+  // Every PNG in `dir` as a sprite named after its file (its alpha, or its grey for an opaque
+  // file); returns how many were placed. Call after Load, which clears them. A file that
+  // cannot be read or does not fit is logged and skipped.
+  int LoadSprites(const std::string& dir);
+  // Places a w x h grey mask (rows from the top) as the sprite `name`; false when it does
+  // not fit the sprite rows.
+  bool AddSprite(const std::string& name, int w, int h, const uint8_t* grey);
+  // Null for a name no sprite has.
+  const SpriteRect* Sprite(const std::string& name) const;
 
   // Lays `text` out in a rectangle of `size` reference pixels: lines break at '\n' and, with
   // `wrap`, at spaces to the width; a word longer than the width overflows. Appends to `out`.
@@ -85,6 +107,10 @@ class FontAtlas {
   float ascent_ = 0.0f;
   float lineHeight_ = 0.0f;
   std::vector<Line> lines_;
+  std::map<std::string, SpriteRect, std::less<>> sprites_;
+  // The shelf the next sprite goes on.
+  glm::ivec2 shelf_{0, kSize};
+  int shelfHeight_ = 0;
 };
 
 // Decodes one UTF-8 code point at `i` and moves past it; malformed bytes read as '?'.

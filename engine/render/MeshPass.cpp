@@ -58,6 +58,20 @@ void main() {
   fragColor = vec4(base.rgb * (ambient + uLightColor * diffuse * 0.7), base.a);
 })";
 
+unsigned MakeTexture(const std::vector<uint8_t>& rgba, GLint wrap) {
+  unsigned id = 0;
+  GL_CHECK(glGenTextures(1, &id));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, id));
+  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kStripeSize, kStripeSize, 0, GL_RGBA,
+                        GL_UNSIGNED_BYTE, rgba.data()));
+  GL_CHECK(glGenerateMipmap(GL_TEXTURE_2D));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap));
+  return id;
+}
+
 }  // namespace
 
 MeshPass::~MeshPass() {
@@ -65,6 +79,7 @@ MeshPass::~MeshPass() {
   glDeleteBuffers(3, buffers);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (stripes_) glDeleteTextures(1, &stripes_);
+  if (blob_) glDeleteTextures(1, &blob_);
 }
 
 bool MeshPass::Init() {
@@ -77,10 +92,10 @@ bool MeshPass::Init() {
   textured_ = program_.Uniform("uTextured");
   texture_ = program_.Uniform("uTexture");
 
-  // All five unit meshes in one vertex and one index buffer.
+  // All the unit meshes in one vertex and one index buffer.
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kMeshKindCount; ++k) {
     const PrimitiveMesh m = PrimitiveMesh::Build(static_cast<MeshKind>(k));
     ranges_[static_cast<size_t>(k)] = {static_cast<int>(indices.size()),
                                        static_cast<int>(m.indices.size()),
@@ -128,15 +143,19 @@ bool MeshPass::Init() {
       p[3] = 255;
     }
   }
-  GL_CHECK(glGenTextures(1, &stripes_));
-  GL_CHECK(glBindTexture(GL_TEXTURE_2D, stripes_));
-  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kStripeSize, kStripeSize, 0, GL_RGBA,
-                        GL_UNSIGNED_BYTE, stripes.data()));
-  GL_CHECK(glGenerateMipmap(GL_TEXTURE_2D));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT));
+  stripes_ = MakeTexture(stripes, GL_REPEAT);
+  // The blob: white, its alpha falling smoothly from the middle to nothing at the rim, for
+  // soft shadows and glows on a plane.
+  std::vector<uint8_t> blob(kStripeSize * kStripeSize * 4, 255);
+  for (int y = 0; y < kStripeSize; ++y) {
+    for (int x = 0; x < kStripeSize; ++x) {
+      const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / (kStripeSize * 0.5f) - 1.0f;
+      const float a = glm::clamp(1.0f - glm::length(d), 0.0f, 1.0f);
+      blob[static_cast<size_t>((y * kStripeSize + x) * 4 + 3)] =
+          static_cast<uint8_t>(255.0f * a * a * (3.0f - 2.0f * a));
+    }
+  }
+  blob_ = MakeTexture(blob, GL_CLAMP_TO_EDGE);
   items_.reserve(1024);
   return true;
 }
@@ -146,8 +165,10 @@ void MeshPass::Begin() {
 }
 
 void MeshPass::Add(const MeshRenderer& r) {
+  const int kind = static_cast<int>(r.mesh);
+  if (kind < 0 || kind >= kMeshKindCount) return;  // a value no mesh stands for
   Item item;
-  item.mesh = static_cast<uint8_t>(r.mesh);
+  item.mesh = static_cast<uint8_t>(kind);
   item.model = r.transform().localToWorld();
   item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
   if (const Material* m = r.sharedMaterial().get()) {
@@ -155,7 +176,7 @@ void MeshPass::Add(const MeshRenderer& r) {
     item.color = m->HasColor("_Color") ? m->color() : glm::vec4(1.0f);
     const auto& textures = m->textures();
     if (auto it = textures.find("_MainTex"); it != textures.end()) {
-      item.textured = true;
+      item.texture = it->second.texture == kBlobTexture ? kBlob : kStripes;
       item.uvTransform = {it->second.scale, it->second.offset};
     }
   } else {
@@ -176,7 +197,8 @@ int MeshPass::DrawRun(size_t begin, size_t end) {
     GL_CHECK(glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
                                    reinterpret_cast<void*>(base + a * 4 * sizeof(float))));
   }
-  program_.Set(textured_, first.textured ? 1 : 0);
+  program_.Set(textured_, first.texture != kNone ? 1 : 0);
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, first.texture == kBlob ? blob_ : stripes_));
   GL_CHECK(glDrawElementsInstancedBaseVertex(
       GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
       reinterpret_cast<void*>(static_cast<size_t>(range.firstIndex) * sizeof(uint32_t)),
@@ -194,7 +216,7 @@ int MeshPass::Draw(const FrameView& view) {
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.transparent) return a.depth > b.depth;
-    if (a.textured != b.textured) return a.textured < b.textured;
+    if (a.texture != b.texture) return a.texture < b.texture;
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
     return a.mesh < b.mesh;
   });
@@ -233,7 +255,7 @@ int MeshPass::Draw(const FrameView& view) {
   size_t begin = 0;
   for (size_t i = 1; i <= items_.size(); ++i) {
     const bool split = i == items_.size() || items_[i].mesh != items_[begin].mesh ||
-                       items_[i].textured != items_[begin].textured ||
+                       items_[i].texture != items_[begin].texture ||
                        items_[i].transparent != items_[begin].transparent ||
                        items_[i].mirrored != items_[begin].mirrored;
     if (!split) continue;

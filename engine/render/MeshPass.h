@@ -19,6 +19,9 @@ namespace eng {
 // to near, without writing depth.
 class MeshPass {
  public:
+  // The "_MainTex" texture name that draws the soft round blob instead of the stripes.
+  static constexpr const char* kBlobTexture = "blob";
+
   MeshPass() = default;
   ~MeshPass();
   MeshPass(const MeshPass&) = delete;
@@ -32,9 +35,10 @@ class MeshPass {
   int itemCount() const { return static_cast<int>(items_.size()); }
 
  private:
+  enum Texture : uint8_t { kNone, kStripes, kBlob };
   struct Item {
     uint8_t mesh = 0;
-    bool textured = false;
+    Texture texture = kNone;
     bool transparent = false;
     bool mirrored = false;  // a negative scale turns the winding
     float depth = 0.0f;     // squared distance to the camera, for transparent items
@@ -52,9 +56,10 @@ class MeshPass {
   ShaderProgram program_;
   int viewProjection_ = -1, lightDir_ = -1, lightColor_ = -1, skyTop_ = -1, skyBottom_ = -1,
       textured_ = -1, texture_ = -1;
-  unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0, stripes_ = 0;
+  unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0, stripes_ = 0,
+           blob_ = 0;
   size_t instanceCapacity_ = 0;
-  std::array<Range, 5> ranges_{};
+  std::array<Range, kMeshKindCount> ranges_{};
   std::vector<Item> items_;
   std::vector<float> instances_;
 };

@@ -15,11 +15,37 @@ void main() {
   gl_Position = vec4(p, 0.0, 1.0);
 })";
 
+// The copy to the screen smooths stair-stepped edges (FXAA): along the local edge direction
+// found from the luma of the four diagonal neighbours, unless that would blur past them.
 const char* kCopy = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uColor;
+uniform vec2 uTexel;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uColor, vUv).rgb, 1.0); }
+vec3 At(vec2 uv) { return texture(uColor, uv).rgb; }
+void main() {
+  const vec3 toLuma = vec3(0.299, 0.587, 0.114);
+  vec3 m = At(vUv);
+  float nw = dot(At(vUv + vec2(-1.0, -1.0) * uTexel), toLuma);
+  float ne = dot(At(vUv + vec2(1.0, -1.0) * uTexel), toLuma);
+  float sw = dot(At(vUv + vec2(-1.0, 1.0) * uTexel), toLuma);
+  float se = dot(At(vUv + vec2(1.0, 1.0) * uTexel), toLuma);
+  float lm = dot(m, toLuma);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.03, hi * 0.125)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (At(vUv - dir / 6.0) + At(vUv + dir / 6.0));
+  vec3 b = a * 0.5 + 0.25 * (At(vUv - dir * 0.5) + At(vUv + dir * 0.5));
+  float lb = dot(b, toLuma);
+  fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
 )";
 
 const char* kBlur = R"(#version 330 core
@@ -76,6 +102,7 @@ bool PostPass::Init() {
     return false;
   }
   copyColor_ = copy_.Uniform("uColor");
+  copyTexel_ = copy_.Uniform("uTexel");
   color_ = blur_.Uniform("uColor");
   depth_ = blur_.Uniform("uDepth");
   texel_ = blur_.Uniform("uTexel");
@@ -117,6 +144,8 @@ int PostPass::Draw(const SceneTarget& scene, const FrameView& view, const DepthO
     if (!copy_.valid()) return 0;
     copy_.Use();
     copy_.Set(copyColor_, 0);
+    copy_.Set(copyTexel_, glm::vec2(1.0f / static_cast<float>(scene.size().x),
+                                    1.0f / static_cast<float>(scene.size().y)));
   }
   GL_CHECK(glDrawArrays(GL_TRIANGLES, 0, 3));
   return 1;

@@ -20,7 +20,7 @@ class PostPass {
  private:
   ShaderProgram copy_;
   ShaderProgram blur_;
-  int copyColor_ = -1;
+  int copyColor_ = -1, copyTexel_ = -1;
   int color_ = -1, depth_ = -1, texel_ = -1, planes_ = -1, focus_ = -1, lens_ = -1, maxRadius_ = -1;
 };
 

@@ -1,6 +1,9 @@
 #include "engine/render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -24,23 +27,59 @@ struct Builder {
     Triangle(a, b, c);
     Triangle(a, c, d);
   }
+  // For curved grids: wound so the face points along its vertices' normals.
+  void Facing(uint32_t a, uint32_t b, uint32_t c) {
+    const MeshVertex &va = m.vertices[a], &vb = m.vertices[b], &vc = m.vertices[c];
+    const glm::vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
+    if (glm::dot(face, va.normal + vb.normal + vc.normal) < 0.0f) std::swap(b, c);
+    Triangle(a, b, c);
+  }
+  void FacingQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    Facing(a, b, c);
+    Facing(a, c, d);
+  }
+  // A grid of (columns + 1) x (rows + 1) vertices from `at`, two triangles a cell.
+  template <typename At>
+  void Grid(int columns, int rows, At at) {
+    const auto first = static_cast<uint32_t>(m.vertices.size());
+    for (int j = 0; j <= rows; ++j) {
+      for (int i = 0; i <= columns; ++i) {
+        const MeshVertex v = at(i, j);
+        Vertex(v.position, v.normal, v.uv);
+      }
+    }
+    const auto row = static_cast<uint32_t>(columns + 1);
+    for (int j = 0; j < rows; ++j) {
+      for (int i = 0; i < columns; ++i) {
+        const uint32_t a = first + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
+        FacingQuad(a, a + 1, a + row + 1, a + row);
+      }
+    }
+  }
 };
 
-void BuildBox(Builder& b) {
+// Calls face(n, u, v) for each face of the unit box: its normal and two axes spanning it,
+// with u x v = n in right-handed terms.
+template <typename Face>
+void BoxFaces(Face face) {
   const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
                                 {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   for (const glm::vec3& n : normals) {
-    // Two axes spanning the face, with u x v = n in right-handed terms.
     const glm::vec3 u =
         std::fabs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::cross(glm::vec3(0, 1, 0), n);
-    const glm::vec3 v = glm::cross(n, u);
+    face(n, u, glm::cross(n, u));
+  }
+}
+
+void BuildBox(Builder& b) {
+  BoxFaces([&](glm::vec3 n, glm::vec3 u, glm::vec3 v) {
     const glm::vec3 c = n * 0.5f;
     const uint32_t i0 = b.Vertex(c - u * 0.5f - v * 0.5f, n, {0, 0});
     const uint32_t i1 = b.Vertex(c + u * 0.5f - v * 0.5f, n, {1, 0});
     const uint32_t i2 = b.Vertex(c + u * 0.5f + v * 0.5f, n, {1, 1});
     const uint32_t i3 = b.Vertex(c - u * 0.5f + v * 0.5f, n, {0, 1});
     b.Quad(i0, i1, i2, i3);
-  }
+  });
 }
 
 void BuildSphere(Builder& b) {
@@ -115,28 +154,96 @@ void BuildPlane(Builder& b) {
   b.Quad(i0, i3, i2, i1);
 }
 
+// Each face of the unit box as a grid, its points pulled onto the rounded surface: the flat
+// middle stays, the band within the radius of an edge curls onto a quarter circle.
+void BuildRoundedBox(Builder& b) {
+  constexpr float r = kRoundedBoxRadius;
+  constexpr int band = 3;
+  float coords[2 * band + 2];
+  for (int i = 0; i <= band; ++i) {
+    coords[i] = -0.5f + r * static_cast<float>(i) / band;
+    coords[2 * band + 1 - i] = -coords[i];
+  }
+  BoxFaces([&](glm::vec3 n, glm::vec3 u, glm::vec3 v) {
+    b.Grid(2 * band + 1, 2 * band + 1, [&](int i, int j) {
+      const glm::vec3 q = n * 0.5f + u * coords[i] + v * coords[j];
+      const glm::vec3 inner = glm::clamp(q, glm::vec3(-0.5f + r), glm::vec3(0.5f - r));
+      const glm::vec3 out = glm::normalize(q - inner);
+      return MeshVertex{inner + out * r, out, {coords[i] + 0.5f, coords[j] + 0.5f}};
+    });
+  });
+}
+
+void BuildTorus(Builder& b) {
+  constexpr float tube = 0.125f, ring = 0.5f - tube;
+  constexpr int around = 12;
+  b.Grid(kSegments, around, [&](int i, int j) {
+    const float phi = 2.0f * kPi * static_cast<float>(i) / kSegments;
+    const float theta = 2.0f * kPi * static_cast<float>(j) / around;
+    const glm::vec3 dir(std::cos(phi), 0.0f, std::sin(phi));
+    const glm::vec3 n = dir * std::cos(theta) + glm::vec3(0, std::sin(theta), 0);
+    return MeshVertex{dir * ring + n * tube,
+                      n,
+                      {static_cast<float>(i) / kSegments, static_cast<float>(j) / around}};
+  });
+}
+
+// Two half spheres of radius 0.25 joined by a tube: rows run from the bottom pole to the top.
+void BuildCapsule(Builder& b) {
+  constexpr float radius = 0.25f, half = 0.5f - radius;
+  constexpr int cap = 6;
+  b.Grid(kSegments, 2 * cap + 1, [&](int i, int j) {
+    const float phi = 2.0f * kPi * static_cast<float>(i) / kSegments;
+    // Rows 0..cap are the lower cap, cap+1..2cap+1 the upper one; the tube lies between.
+    const bool upper = j > cap;
+    const float theta = kPi * 0.5f * static_cast<float>(upper ? j - cap - 1 : j) / cap;
+    const float elevation = upper ? theta : theta - kPi * 0.5f;
+    const glm::vec3 n(std::cos(elevation) * std::cos(phi), std::sin(elevation),
+                      std::cos(elevation) * std::sin(phi));
+    const glm::vec3 p = n * radius + glm::vec3(0, upper ? half : -half, 0);
+    return MeshVertex{p, n, {static_cast<float>(i) / kSegments, p.y + 0.5f}};
+  });
+}
+
+void BuildWedge(Builder& b) {
+  const glm::vec3 p[6] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f},
+                          {-0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}};
+  auto face = [&](glm::vec3 n, std::initializer_list<int> corners) {
+    uint32_t ids[4];
+    size_t k = 0;
+    for (int c : corners)
+      ids[k++] = b.Vertex(p[c], n, {p[c].x + 0.5f, p[c].y + p[c].z + 0.5f});
+    if (k == 3) {
+      b.Facing(ids[0], ids[1], ids[2]);
+    } else {
+      b.FacingQuad(ids[0], ids[1], ids[2], ids[3]);
+    }
+  };
+  face({0, -1, 0}, {0, 1, 2, 3});
+  face({0, 0, -1}, {0, 1, 5, 4});
+  face(glm::normalize(glm::vec3(0, 1, 1)), {3, 2, 5, 4});
+  face({-1, 0, 0}, {0, 3, 4});
+  face({1, 0, 0}, {1, 2, 5});
+}
+
 }  // namespace
 
 PrimitiveMesh PrimitiveMesh::Build(MeshKind kind) {
+  // In the order of MeshKind.
+  static void (*const builders[])(Builder&) = {BuildBox,
+                                               BuildSphere,
+                                               [](Builder& b) { BuildRound(b, 0.5f); },
+                                               [](Builder& b) { BuildRound(b, 0.0f); },
+                                               BuildPlane,
+                                               BuildRoundedBox,
+                                               BuildTorus,
+                                               BuildCapsule,
+                                               BuildWedge};
+  static_assert(std::size(builders) == kMeshKindCount);
   PrimitiveMesh m;
   Builder b{m};
-  switch (kind) {
-    case MeshKind::Box:
-      BuildBox(b);
-      break;
-    case MeshKind::Sphere:
-      BuildSphere(b);
-      break;
-    case MeshKind::Cylinder:
-      BuildRound(b, 0.5f);
-      break;
-    case MeshKind::Cone:
-      BuildRound(b, 0.0f);
-      break;
-    case MeshKind::Plane:
-      BuildPlane(b);
-      break;
-  }
+  const int k = static_cast<int>(kind);
+  if (k >= 0 && k < kMeshKindCount) builders[k](b);
   return m;
 }
 

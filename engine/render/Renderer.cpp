@@ -34,8 +34,9 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(const std::string& fontPath) {
   GL_CHECK(glGenVertexArrays(1, &emptyVao_));
-  ready_ = sky_.Init() && meshes_.Init() && particles_.Init() && post_.Init() &&
-           ui_.Init(fontPath.empty() ? FontAtlas::FindFontFile() : fontPath);
+  ready_ =
+      sky_.Init() && meshes_.Init() && particles_.Init() && post_.Init() &&
+      ui_.Init(fontPath.empty() ? FontAtlas::FindFontFile() : fontPath, FontAtlas::FindSpriteDir());
   GlErrors::Check("renderer set-up");
   if (!ready_) Log::Write("the renderer could not build its shaders; nothing is drawn");
   return ready_;

@@ -40,8 +40,9 @@ UiBatch::~UiBatch() {
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool UiBatch::Init(const std::string& fontPath) {
+bool UiBatch::Init(const std::string& fontPath, const std::string& spriteDir) {
   font_.Load(fontPath);
+  font_.LoadSprites(spriteDir);
   if (!program_.Build("interface", kVertex, kFragment)) return false;
   screen_ = program_.Uniform("uScreen");
   atlas_ = program_.Uniform("uAtlas");
@@ -49,7 +50,7 @@ bool UiBatch::Init(const std::string& fontPath) {
   GL_CHECK(glGenTextures(1, &texture_));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture_));
   GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED,
+  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kHeight, 0, GL_RED,
                         GL_UNSIGNED_BYTE, font_.pixels().data()));
   GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
   GL_CHECK(glGenerateMipmap(GL_TEXTURE_2D));
@@ -98,6 +99,17 @@ void UiBatch::Quad(const std::array<glm::vec2, 4>& c, glm::vec4 color) {
   if (color.a <= 0.0f) return;
   const glm::vec2 white = font_.whiteUv();
   Push(c[0], c[1], c[2], c[3], white, white, color);
+}
+
+void UiBatch::Sprite(const std::array<glm::vec2, 4>& c, const std::string& sprite,
+                     glm::vec4 color) {
+  const SpriteRect* s = font_.Sprite(sprite);
+  if (!s) {
+    Quad(c, color);
+    return;
+  }
+  if (color.a <= 0.0f) return;
+  Push(c[0], c[1], c[2], c[3], s->uvMin, s->uvMax, color);
 }
 
 void UiBatch::Rect(const ScreenRect& r, glm::vec4 color) {
@@ -170,8 +182,8 @@ void UiBatch::AddInterface(const Interface& ui) {
     const auto corners = e.rect->ScreenCorners();
     if (const auto* text = dynamic_cast<const eng::Text*>(e.component)) {
       Text(corners, e.rect->size(), text->text, TextStyle::Of(*text));
-    } else if (dynamic_cast<const Image*>(e.component)) {
-      Quad(corners, e.graphic->color);
+    } else if (const auto* image = dynamic_cast<const Image*>(e.component)) {
+      Sprite(corners, image->sprite, e.graphic->color);
     }
   }
 }

@@ -29,7 +29,7 @@ struct TextStyle {
   static TextStyle Of(const eng::Text& text);
 };
 
-// The interface layer: coloured rectangles and text, in screen pixels (origin bottom left,
+// The interface layer: coloured rectangles, sprites and text, in screen pixels (origin bottom left,
 // y up), gathered in drawing order and drawn in one call through the font atlas. The
 // interface elements go first; the overlay (the window's own panels) paints on top.
 class UiBatch {
@@ -39,12 +39,15 @@ class UiBatch {
   UiBatch(const UiBatch&) = delete;
   UiBatch& operator=(const UiBatch&) = delete;
 
-  bool Init(const std::string& fontPath);
+  // Sprites are read from `spriteDir` (see FontAtlas::LoadSprites).
+  bool Init(const std::string& fontPath, const std::string& spriteDir);
   void Begin(glm::ivec2 screen);
 
   // Corners in the order of RectTransform::ScreenCorners: lower left, upper left, upper
   // right, lower right.
   void Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color);
+  // The named sprite over the corners, tinted; a name with no sprite fills the quad.
+  void Sprite(const std::array<glm::vec2, 4>& corners, const std::string& sprite, glm::vec4 color);
   void Rect(const ScreenRect& r, glm::vec4 color);
   // Text laid out in a rectangle given by its corners; the style's sizes are in the units of
   // `layoutSize`, the rectangle's own size (reference pixels for interface elements).

@@ -39,7 +39,8 @@ void WorldLabels::Begin() {
 
 void WorldLabels::Add(const Component& component, const Graphic& graphic, const FrameView& view) {
   const auto* text = dynamic_cast<const eng::Text*>(&component);
-  if (!text && !dynamic_cast<const Image*>(&component)) return;
+  const auto* image = text ? nullptr : dynamic_cast<const Image*>(&component);
+  if (!text && !image) return;
   const SceneObject& object = component.object();
   if (UnderCanvas(object)) return;
   // The same projection as the meshes, so a label stays on its object; w is the depth.
@@ -51,6 +52,7 @@ void WorldLabels::Add(const Component& component, const Graphic& graphic, const 
   l.order = count();
   l.screen = (ndc * 0.5f + 0.5f) * glm::vec2(view.size);
   l.text = text;
+  l.image = image;
   l.graphic = &graphic;
   l.rect = object.GetComponent<RectTransform>();
   labels_.push_back(l);
@@ -90,7 +92,7 @@ void WorldLabels::Emit(UiBatch& ui, const FrameView& view) {
       }
       ui.Text(corners, size, text->text, style);
     } else {
-      ui.Quad(corners, l.graphic->color);
+      ui.Sprite(corners, l.image->sprite, l.graphic->color);
     }
   }
 }

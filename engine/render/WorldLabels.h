@@ -10,6 +10,7 @@ namespace eng {
 
 class Component;
 class Graphic;
+class Image;
 class RectTransform;
 class Text;
 class UiBatch;
@@ -46,7 +47,8 @@ class WorldLabels {
     float depth = 0.0f;
     int order = 0;
     glm::vec2 screen{0.0f};
-    const Text* text = nullptr;  // null for an image
+    const Text* text = nullptr;    // null for an image
+    const Image* image = nullptr;  // null for a text
     const Graphic* graphic = nullptr;
     const RectTransform* rect = nullptr;
   };

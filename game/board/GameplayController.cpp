@@ -19,6 +19,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedState.h"
 #include "game/flow/Truncate.h"
+#include "game/presentation/Juice.h"
 #include "game/services/AdService.h"
 #include "game/services/PublisherAnalytics.h"
 #include "game/services/RemoteSettings.h"
@@ -153,6 +154,7 @@ void GameplayController::SpawnUpgrader() {
                            "get_new_item");
   }
   PlaceNewUpgrader(false);
+  Juice::Cue(world(), JuiceCue::buy);
 }
 
 void GameplayController::SpawnUpgraderWithAdd() {

@@ -16,6 +16,7 @@
 #include "game/car/CarLevelManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedState.h"
+#include "game/presentation/Juice.h"
 #include "game/services/PublisherAnalytics.h"
 
 namespace game {
@@ -181,6 +182,7 @@ void Upgrader::Equip() {
   // A part already this good stays; the upgrader flies back instead.
   if (current >= level) return;
   (car.*kind.setLevel)(level);
+  Juice::Cue(world(), JuiceCue::fit, car.transform().position());
   eng::Deref(targetDock->GetComponent<DockScript>(), "DockScript on targetDock").isEmpty = true;
   ReportUpgrade(world(), EquipEventKey(upgraderType), level);
   Retire();
@@ -245,6 +247,7 @@ void Upgrader::Upgrade() {
   ++level;
   ReportUpgrade(world(), UpgraderTypeName(upgraderType), level);
   SetLevel(level);
+  Juice::Cue(world(), JuiceCue::merge, transform().position());
 }
 
 void Upgrader::OnTriggerEntry(eng::Collider& other) {

@@ -12,6 +12,7 @@
 #include "game/car/CarLevelManager.h"
 #include "game/flow/SavedState.h"
 #include "game/flow/Truncate.h"
+#include "game/presentation/Juice.h"
 #include "game/services/AdService.h"
 #include "game/services/EventParameters.h"
 #include "game/services/Haptics.h"
@@ -80,6 +81,7 @@ void GameManager::Success() {
   multiplierButton->SetActive(world().RequireSystem<AdService>().IsRewardedVideoAvailable());
   if (auto* board = world().FindObjectOfType<GameplayController>()) board->SaveDocks();
   HapticPulse();
+  Juice::Cue(world(), JuiceCue::finish);
 
   eng::PrefStore& store = world().store();
   EventParameters params;

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/car/CarPositionerScript.h"
 #include "game/obstacles/ObstacleController.h"
+#include "game/presentation/Juice.h"
 
 namespace game {
 namespace {
@@ -53,6 +54,7 @@ void BallWall::Open() {
   for (auto& part : childs)
     part->SetActive(true);
   firstTouch = true;
+  Juice::Cue(world(), JuiceCue::wallCrack, transform().position());
   eng::Deref(object().GetComponent<eng::MeshRenderer>(), "MeshRenderer on the wall")
       .SetEnabled(false);
 }

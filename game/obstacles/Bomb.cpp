@@ -7,6 +7,7 @@
 #include "game/obstacles/BallWall.h"
 #include "game/obstacles/Bomber.h"
 #include "game/obstacles/StonePart.h"
+#include "game/presentation/Juice.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void Bomb::OnEnable() {
 }
 
 void Bomb::GetInactive() {
+  Juice::Cue(world(), JuiceCue::bomb, transform().position());
   object().SetActive(false);
   bomber->bombs.emplace_back(&object());
 }

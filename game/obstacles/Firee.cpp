@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/car/CarPositionerScript.h"
+#include "game/presentation/Juice.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void Firee::OnTriggerEntry(eng::Collider& other) {
 }
 
 void Firee::GetSmaller() {
+  Juice::Cue(world(), JuiceCue::fire, transform().position());
   // One routine repeating its shrink step each frame, rather than a new routine per frame.
   StartRoutine(eng::Routine().WaitEndOfFrame().Then([this] {
     scale -= world().time().deltaTime;

@@ -9,9 +9,11 @@
 #include "engine/ui/Text.h"
 #include "game/board/DockScript.h"
 #include "game/board/Upgrader.h"
+#include "game/presentation/UpgraderJuice.h"
 #include "game/scenes/BoardMount.h"
 #include "game/scenes/LevelLayout.h"
 #include "game/scenes/Palette.h"
+#include "game/scenes/PartModels.h"
 #include "game/scenes/Shapes.h"
 
 namespace game {
@@ -42,22 +44,42 @@ eng::BoxCollider& Box(eng::SceneObject& o, glm::vec3 size, bool trigger, int lay
   return box;
 }
 
-// One look of a kind at a level: the kind's shape and colour, sized by level, with a band in
-// the level's colour.
-void Look(eng::World& w, eng::SceneObject& parent, const std::string& name, MeshKind mesh,
-          glm::vec4 color, glm::vec3 euler, int level, eng::List<eng::Ptr<eng::SceneObject>>& out) {
-  const float s = 0.26f + 0.025f * static_cast<float>(level);
-  eng::SceneObject& look = Shape(w, parent, name, mesh, color, {{}, euler, glm::vec3(s)});
-  Shape(w, look, "Band", MeshKind::Sphere, palette::Level(level),
-        {{0.0f, 0.0f, -0.55f}, {}, glm::vec3(0.45f)});
-  look.SetActive(false);
-  out.emplace_back(&look);
+// The looks of one kind, one per level: the part's model, facing the camera, larger at each
+// level and in the level's colours.
+using Model = eng::SceneObject& (*)(eng::World&, eng::SceneObject&, const std::string&, int,
+                                    const Pose&);
+void Looks(eng::World& w, eng::SceneObject& parent, const char* stem, int levels, Model model,
+           glm::vec3 euler, float size, eng::List<eng::Ptr<eng::SceneObject>>& out) {
+  for (int l = 0; l < levels; ++l) {
+    const float s = size * (0.34f + 0.03f * static_cast<float>(l));
+    eng::SceneObject& look =
+        model(w, parent, stem + std::to_string(l), l, {{}, euler, glm::vec3(s)});
+    look.SetActive(false);
+    out.emplace_back(&look);
+  }
 }
 
-void Looks(eng::World& w, eng::SceneObject& parent, const char* stem, int levels, MeshKind mesh,
-           glm::vec4 color, glm::vec3 euler, eng::List<eng::Ptr<eng::SceneObject>>& out) {
-  for (int l = 0; l < levels; ++l)
-    Look(w, parent, stem + std::to_string(l), mesh, color, euler, l, out);
+eng::SceneObject& Chain(eng::World& w, eng::SceneObject& parent, const std::string& name, int level,
+                        const Pose& pose) {
+  return prefab::ChainModel(w, parent, name, level, 3, pose);
+}
+
+// What a held upgrader shows: it lifts toward the camera and grows, over a shadow on the board;
+// a merge partner under it glows.
+void UpgraderLooks(eng::World& w, eng::SceneObject& t, eng::SceneObject& looks, Upgrader& u) {
+  auto& juice = t.AddComponent<UpgraderJuice>();
+  juice.upgrader = &u;
+  juice.looks = &looks;
+  // On the surface behind the docks, facing the camera.
+  juice.shadow = &prefab::Blob(w, t, "Shadow", palette::kShadow,
+                               {{0.04f, -0.05f, kSurfaceGap - 0.03f},
+                                {-90.0f, 0.0f, 0.0f},
+                                glm::vec3(kUpgraderSize * 1.5f)});
+  juice.shadow->SetActive(false);
+  juice.glow =
+      &prefab::Blob(w, t, "Glow", {1.0f, 0.95f, 0.5f, 0.8f},
+                    {{0.0f, 0.0f, 0.1f}, {-90.0f, 0.0f, 0.0f}, glm::vec3(kUpgraderSize * 2.4f)});
+  juice.glow->SetActive(false);
 }
 
 eng::SceneObject& UpgraderTemplate(eng::World& w) {
@@ -92,13 +114,13 @@ eng::SceneObject& UpgraderTemplate(eng::World& w) {
   u.levelText = &text;
 
   eng::SceneObject& looks = Node(w, t, "Looks");
-  const glm::vec3 upright{0.0f}, sideways{0.0f, 0.0f, 90.0f};
-  Looks(w, looks, "wheel", 5, MeshKind::Cylinder, palette::kWheel, {90.0f, 0.0f, 0.0f}, u.wheels);
-  Looks(w, looks, "nitro", 5, MeshKind::Cone, palette::kNitro, upright, u.nitros);
-  Looks(w, looks, "engine", 5, MeshKind::Box, palette::kEngine, upright, u.engines);
-  Looks(w, looks, "roller", 5, MeshKind::Cylinder, palette::kRoller, sideways, u.rollers);
-  Looks(w, looks, "digger", 3, MeshKind::Box, palette::kDigger, {0.0f, 0.0f, 45.0f}, u.diggers);
-  Looks(w, looks, "chain", 3, MeshKind::Sphere, palette::kChain, upright, u.chains);
+  Looks(w, looks, "wheel", 5, prefab::WheelModel, {0.0f, 90.0f, 0.0f}, 1.0f, u.wheels);
+  Looks(w, looks, "nitro", 5, prefab::NitroBottle, {0.0f, 0.0f, -20.0f}, 1.0f, u.nitros);
+  Looks(w, looks, "engine", 5, prefab::EngineBlock, {-25.0f, 20.0f, 0.0f}, 1.0f, u.engines);
+  Looks(w, looks, "roller", 5, prefab::RollerDrum, {-20.0f, 0.0f, 15.0f}, 1.0f, u.rollers);
+  Looks(w, looks, "digger", 3, prefab::DiggerModel, {-10.0f, 180.0f, 0.0f}, 1.1f, u.diggers);
+  Looks(w, looks, "chain", 3, Chain, {0.0f, 0.0f, 30.0f}, 1.1f, u.chains);
+  UpgraderLooks(w, t, looks, u);
   return t;
 }
 
@@ -132,8 +154,8 @@ BoardPrefab BuildBoard(eng::World& world, eng::SceneObject& camera) {
           Node(world, board, "Dock" + std::to_string(i), {{x, row == 0 ? top : bottom, depth}});
       dock.SetTag("Dock");
       Box(dock, {kDockSize, kDockSize, 0.3f}, true, layout::kDockLayer);
-      Shape(world, dock, "Pad", MeshKind::Box, {0.22f, 0.28f, 0.45f, 1.0f},
-            {{0.0f, 0.0f, kSurfaceGap - 0.04f}, {}, {kDockSize, kDockSize, 0.02f}});
+      Shape(world, dock, "Pad", MeshKind::RoundedBox, {0.22f, 0.28f, 0.45f, 1.0f},
+            {{0.0f, 0.0f, kSurfaceGap - 0.04f}, {}, {kDockSize, kDockSize, 0.04f}});
       auto& ds = dock.AddComponent<DockScript>();
       ds.upgrader = out.upgraderTemplate;
       ds.dockNumber = "dock" + std::to_string(i);

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "engine/core/World.h"
+#include "engine/fx/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/car/CarLevelManager.h"
 #include "game/car/CarPositionerScript.h"
@@ -14,8 +17,13 @@
 #include "game/car/NitroController.h"
 #include "game/car/Rotator.h"
 #include "game/car/WheelScript.h"
+#include "game/presentation/CarJuice.h"
+#include "game/presentation/CoinPop.h"
+#include "game/presentation/EngineHum.h"
+#include "game/presentation/SoundBank.h"
 #include "game/scenes/LevelLayout.h"
 #include "game/scenes/Palette.h"
+#include "game/scenes/PartModels.h"
 #include "game/scenes/Shapes.h"
 
 namespace game {
@@ -62,13 +70,15 @@ void Nitros(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
     clm.nitros.emplace_back(&model);
     if (l == 0) continue;  // no nitro: nothing to show
     auto& nc = model.AddComponent<NitroController>();
-    const float r = Grow(l, 0.22f, 0.04f);
+    const float r = Grow(l, 0.5f, 0.08f);
     for (float x : {-0.45f, 0.45f}) {
-      eng::SceneObject& tank =
-          Shape(w, model, x < 0 ? "TankL" : "TankR", MeshKind::Cylinder, palette::kNitro,
-                {{x, 1.0f, -1.45f}, {90.0f, 0.0f, 0.0f}, {r, Grow(l, 0.5f, 0.1f), r}});
-      Shape(w, tank, "Band", MeshKind::Cylinder, palette::Level(l),
-            {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.05f, 0.25f, 1.05f}});
+      // Lying along the car, valves to the back, over the rear bumper.
+      prefab::NitroBottle(w, model, x < 0 ? "TankL" : "TankR", l,
+                          {{x, 1.0f, -1.35f}, {-90.0f, 0.0f, 0.0f}, {r, Grow(l, 0.6f, 0.08f), r}});
+      Shape(w, model, "Nozzle", MeshKind::Cone, palette::kTrim,
+            {{x, 1.0f, -1.72f - 0.05f * static_cast<float>(l)},
+             {-90.0f, 0.0f, 0.0f},
+             {0.18f, 0.16f, 0.18f}});
       nc.nitros.emplace_back(&Flame(w, model, {x, 1.0f, -1.8f - 0.05f * static_cast<float>(l)}));
     }
   }
@@ -83,13 +93,11 @@ void Wheels(eng::World& w, eng::SceneObject& car, CarLevelManager& clm, CarPosit
     eng::SceneObject& wheel = Node(w, car, "Wheel" + std::to_string(i), {places[i]});
     auto& ws = wheel.AddComponent<WheelScript>();
     for (int l = 0; l < kPartLevels; ++l) {
-      // Bigger tyres with a hub in the level's colour.
+      // Bigger tyres with a rim in the level's colour.
       const float d = Grow(l, 0.8f, 0.07f);
       eng::SceneObject& tyre =
-          Shape(w, wheel, "WheelModel" + std::to_string(l), MeshKind::Cylinder, palette::kWheel,
-                {{0.0f, Grow(l, 0.0f, 0.035f), 0.0f}, {0.0f, 0.0f, 90.0f}, {d, 0.32f, d}});
-      Shape(w, tyre, "Hub", MeshKind::Cylinder, palette::Level(l),
-            {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.55f, 1.08f, 0.55f}});
+          prefab::WheelModel(w, wheel, "WheelModel" + std::to_string(l), l,
+                             {{0.0f, Grow(l, 0.0f, 0.035f), 0.0f}, {}, {1.0f, d, d}});
       tyre.SetActive(false);
       ws.wheels.emplace_back(&tyre);
     }
@@ -99,10 +107,16 @@ void Wheels(eng::World& w, eng::SceneObject& car, CarLevelManager& clm, CarPosit
         ws.chains.emplace_back(&Node(w, wheel, name));
         continue;
       }
-      const float d = Grow(l, 0.95f, 0.1f);
-      eng::SceneObject& chain =
-          Shape(w, wheel, name, MeshKind::Cylinder, l == 1 ? palette::kChain : palette::kGold,
-                {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}, {d, 0.22f, d}});
+      // Snow chains: links around the tread, across it.
+      const float d = Grow(l, 0.86f, 0.08f);
+      eng::SceneObject& chain = Node(w, wheel, name);
+      constexpr int kLinks = 10;
+      for (int k = 0; k < kLinks; ++k) {
+        const float a = 360.0f * static_cast<float>(k) / kLinks;
+        eng::SceneObject& spoke = Node(w, chain, "Around", {{}, {a, 0.0f, 0.0f}});
+        prefab::ChainModel(w, spoke, "Cross", l, 1,
+                           {{0.0f, 0.5f * d, 0.0f}, {0.0f, 90.0f, 0.0f}, glm::vec3(0.45f)});
+      }
       chain.SetActive(false);
       ws.chains.emplace_back(&chain);
     }
@@ -115,12 +129,9 @@ void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
   eng::SceneObject& parts = Node(w, car, "Parts");
   for (int l = 0; l < kPartLevels; ++l) {
     // The engine block on the bonnet grows and changes colour; level 0 is a small grey one.
-    const float s = Grow(l, 0.45f, 0.09f);
-    eng::SceneObject& engine =
-        Shape(w, parts, "Engine" + std::to_string(l), MeshKind::Box, palette::kEngine,
-              {{0.0f, 1.05f + 0.5f * s * 0.6f, 0.85f}, {}, {s * 1.4f, s * 0.6f, s}});
-    Shape(w, engine, "Cap", MeshKind::Box, palette::Level(l),
-          {{0.0f, 0.55f, 0.0f}, {}, {0.8f, 0.2f, 0.8f}});
+    const float s = Grow(l, 0.6f, 0.11f);
+    eng::SceneObject& engine = prefab::EngineBlock(w, parts, "Engine" + std::to_string(l), l,
+                                                   {{0.0f, 1.0f + 0.3f * s, 0.95f}, {}, {s, s, s}});
     engine.SetActive(false);
     clm.engineVisuals.emplace_back(&engine);
   }
@@ -130,11 +141,9 @@ void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
       clm.rollers.emplace_back(&Node(w, parts, name, {}, false));
       continue;
     }
-    const float r = Grow(l, 0.35f, 0.05f);
-    eng::SceneObject& roller =
-        Shape(w, parts, name, MeshKind::Cylinder, palette::kRoller,
-              {{0.0f, 1.75f, 0.2f}, {0.0f, 0.0f, 90.0f}, {r, Grow(l, 0.9f, 0.1f), r}});
-    Shape(w, roller, "Band", MeshKind::Cylinder, palette::Level(l), {{}, {}, {1.05f, 0.3f, 1.05f}});
+    const float r = Grow(l, 0.35f, 0.05f) / 0.6f;
+    eng::SceneObject& roller = prefab::RollerDrum(
+        w, parts, name, l, {{0.0f, 1.75f, 0.2f}, {}, {Grow(l, 0.9f, 0.1f), r, r}});
     roller.SetActive(false);
     clm.rollers.emplace_back(&roller);
   }
@@ -147,6 +156,11 @@ void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
     eng::SceneObject& digger = Shape(w, parts, name, MeshKind::Box,
                                      l == 1 ? palette::kDigger : palette::kGold, DiggerBlade(l));
     digger.SetTag("digger");
+    prefab::BladeTeeth(w, digger, l);
+    for (float x : {-0.35f, 0.35f}) {
+      Shape(w, digger, "Arm", MeshKind::Cylinder, palette::kChrome,
+            {{x, 0.2f, -2.0f}, {75.0f, 0.0f, 0.0f}, {0.06f, 0.6f, 2.4f}});
+    }
     digger.SetActive(false);
     clm.diggers2.emplace_back(&digger);
   }
@@ -183,6 +197,22 @@ eng::ParticleSystem& Dust(eng::World& w, eng::SceneObject& car, const std::strin
   return ps;
 }
 
+// The engine's hum and the car's answer to the board: a glow under it while a held upgrader
+// would improve it, a pop when a part is fitted.
+void CarFeel(eng::World& w, eng::SceneObject& car, eng::SceneObject& body, CarLevelManager& clm) {
+  auto& engine = car.AddComponent<eng::AudioSource>();
+  engine.clip = sound::kEngine;
+  engine.loop = true;
+  engine.volume = 0.22f;
+  car.AddComponent<EngineHum>().source = &engine;
+  auto& juice = car.AddComponent<CarJuice>();
+  juice.car = &clm;
+  juice.body = &body;
+  juice.glow = &prefab::Blob(w, car, "TargetGlow", {0.4f, 1.0f, 0.5f, 0.75f},
+                             {{0.0f, 0.04f, 0.0f}, {}, {3.4f, 1.0f, 5.0f}});
+  juice.glow->SetActive(false);
+}
+
 void MoneyPopups(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
   for (int i = 0; i < 2; ++i) {
     clm.moneySpawnPoints.emplace_back(
@@ -191,9 +221,20 @@ void MoneyPopups(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
   clm.moneyVisualparent = &w.CreateObject("MoneyVisuals");
   eng::SceneObject& popup = w.CreateTemplate("MoneyVisual");
   popup.AddComponent<MoneyVisual>();
+  popup.AddComponent<CoinPop>();
   Shape(w, popup, "Coin", MeshKind::Cylinder, palette::kGold,
         {{}, {90.0f, 0.0f, 0.0f}, {0.45f, 0.06f, 0.45f}});
   w.CreateObject("Text", &popup).AddComponent<eng::Text>().color = palette::kGold;
+  // A coin drawn beside the amount, over the scene like the amount.
+  for (const auto& [name, sprite, color] :
+       {std::tuple{"CoinRim", "disc", palette::kGold},
+        {"CoinFace", "coin_face", glm::vec4(0.85f, 0.55f, 0.1f, 1.0f)}}) {
+    eng::SceneObject& part = Node(w, popup, name, {{-0.62f, 0.0f, 0.0f}});
+    auto& image = part.AddComponent<eng::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    image.raycastTarget = false;
+  }
   clm.moneyvisual = &popup;
 }
 
@@ -226,16 +267,14 @@ CarPrefab BuildCar(eng::World& world, eng::SceneObject& track, const CarHud& hud
   auto& cps = car.AddComponent<CarPositionerScript>();
 
   eng::SceneObject& body = Node(world, car, "Body");
-  Shape(world, body, "Chassis", MeshKind::Box, palette::kCarBody,
-        {{0.0f, 0.75f, 0.0f}, {}, {1.7f, 0.6f, 3.1f}});
-  Shape(world, body, "Cabin", MeshKind::Box, palette::kGlass,
-        {{0.0f, 1.3f, -0.35f}, {}, {1.4f, 0.55f, 1.4f}});
-  Shape(world, body, "Bumper", MeshKind::Box, palette::kStripe,
-        {{0.0f, 0.55f, 1.6f}, {}, {1.75f, 0.2f, 0.12f}});
+  prefab::CarShell(world, body, palette::kCarBody);
+  prefab::Blob(world, car, "Shadow", palette::kShadow,
+               {{0.0f, 0.03f, 0.0f}, {}, {2.8f, 1.0f, 4.4f}});
   Nitros(world, body, clm);
   Parts(world, body, clm);
   Wheels(world, car, clm, cps);
   clm.fakeRope = &Rope(world, body);
+  CarFeel(world, car, body, clm);
   MoneyPopups(world, car, clm);
 
   clm.minPos = &minPos;

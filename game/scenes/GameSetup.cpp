@@ -1,6 +1,7 @@
 #include "game/scenes/GameSetup.h"
 
 #include "engine/core/World.h"
+#include "engine/fx/AudioMixer.h"
 #include "engine/fx/RenderSettings.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputCommands.h"
@@ -11,6 +12,7 @@
 #include "game/board/BoardCommands.h"
 #include "game/car/CarCommands.h"
 #include "game/flow/FlowCommands.h"
+#include "game/presentation/SoundBank.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/InstallServices.h"
 
@@ -23,6 +25,7 @@ void InstallGame(eng::World& world, eng::Scenario& scenario, const eng::Options&
   world.AddSystem(std::make_unique<eng::Physics>());
   world.AddSystem(std::make_unique<eng::Interface>(world));
   world.AddSystem(std::make_unique<eng::RenderSettings>());
+  AddGameSounds(world.AddSystem(std::make_unique<eng::AudioMixer>()));
   eng::AddUiCommands(scenario);
   InstallServices(world, scenario, options);
   AddFlowCommands(scenario);

@@ -35,6 +35,7 @@
 #include "game/scenes/QuestionPrefab.h"
 #include "game/scenes/RivalPrefab.h"
 #include "game/scenes/Shapes.h"
+#include "game/scenes/TrackPrefab.h"
 
 namespace game {
 namespace {
@@ -69,7 +70,7 @@ void Track(eng::World& w, eng::SceneObject& track, const LevelData& level) {
           {{0.0f, 0.01f, z}, {}, {0.18f, 0.02f, 3.0f}});
   }
   for (float x : {-3.0f, 3.0f}) {
-    Shape(w, track, x < 0 ? "KerbL" : "KerbR", MeshKind::Box, {0.85f, 0.2f, 0.2f, 1.0f},
+    Shape(w, track, x < 0 ? "KerbL" : "KerbR", MeshKind::Box, palette::kStripe,
           {{x, 0.0f, 0.5f * length}, {}, {0.5f, 0.25f, length + 20.0f}});
   }
 }
@@ -164,6 +165,7 @@ void BuildLevelScene(eng::World& world, int number) {
 
   eng::SceneObject& track = world.CreateObject("Track");
   Track(world, track, level);
+  BuildTrackside(world, track, level);
   Finish(world, track, layout::kRestZ + level.finish);
   CarPrefab car = BuildCar(world, track, hud.car);
   for (const auto& q : level.questionMarks)
@@ -200,6 +202,8 @@ void BuildLevelScene(eng::World& world, int number) {
   OnClick(*hud.buy, c, "SpawnUpgrader", [&c] { c.SpawnUpgrader(); });
   OnClick(*hud.buyWithAd, c, "SpawnUpgraderWithAdd", [&c] { c.SpawnUpgraderWithAdd(); });
   OnClick(*hud.income, income, "SetIncome", [&income] { income.SetIncome(); });
+  BuildJuice(world);
+  BuildCoinFlight(world, *hud.car.money);
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/scenes/CanvasLayers.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
+#include "game/scenes/PresentationPrefab.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/Shapes.h"
 #include "game/services/AddMng.h"
@@ -272,6 +273,7 @@ void BuildMapScene(eng::World& world) {
                              {-265.0f, 360.0f}, {500.0f, 130.0f}, palette::kSpend);
   OnClick(demo, cam, "LoadVehicleDemo", [&world] { world.LoadScene(kVehicleDemoScene); });
   VideoPanel(world, canvas);
+  BuildJuice(world);
 }
 
 }  // namespace game

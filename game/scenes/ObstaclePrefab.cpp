@@ -20,6 +20,8 @@
 #include "game/obstacles/FiresParent.h"
 #include "game/obstacles/ObstacleController.h"
 #include "game/obstacles/StonePart.h"
+#include "game/presentation/Flicker.h"
+#include "game/presentation/WallFacade.h"
 #include "game/scenes/CarPrefab.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelLayout.h"
@@ -41,7 +43,6 @@ constexpr int kWallParts = kWallColumns * kWallRows;
 const glm::vec3 kWallSize{5.0f, 2.4f, 0.8f};
 // A little gap between parts, so the cracks show once the wall opens.
 constexpr float kPartFill = 0.96f;
-const glm::vec4 kStone{0.58f, 0.55f, 0.52f, 1.0f};
 
 eng::BoxCollider& Trigger(eng::SceneObject& o, glm::vec3 size, glm::vec3 center = {}) {
   auto& box = o.AddComponent<eng::BoxCollider>();
@@ -63,6 +64,16 @@ PartBox WallPart(int col, int row) {
           cell * kPartFill};
 }
 
+// One brick of the wall: a rounded block with a lighter face toward the road.
+eng::SceneObject& Brick(eng::World& w, eng::SceneObject& wall, const PartBox& box,
+                        glm::vec4 color) {
+  eng::SceneObject& b =
+      Shape(w, wall, "Brick", MeshKind::RoundedBox, color, {box.centre, {}, box.scale});
+  Shape(w, b, "Face", MeshKind::Box, color * glm::vec4(1.12f, 1.12f, 1.12f, 1.0f),
+        {{0.0f, 0.08f, -0.5f}, {}, {0.8f, 0.55f, 0.02f}});
+  return b;
+}
+
 // The parts the digger's blade meets as it drives through the wall standing on the road.
 int PartsInDiggerPath(int diggerLevel) {
   const DiggerFootprint blade = DiggerFootprintAt(diggerLevel);
@@ -82,7 +93,9 @@ int PartsInDiggerPath(int diggerLevel) {
 
 void StoneWall(eng::World& w, eng::SceneObject& record, ObstacleController& rec, int level) {
   // The wall's scale is its size, so its unit mesh is the intact wall and its parts tile it.
-  eng::SceneObject& o = Shape(w, record, "Wall", MeshKind::Box, kStone,
+  // Standing, the wall shows the bricks it breaks into over its mortar (the facade); its own
+  // mesh, which the wall switches off when it opens, is clear.
+  eng::SceneObject& o = Shape(w, record, "Wall", MeshKind::Box, glm::vec4(0.0f),
                               {{0.0f, 0.5f * kWallSize.y, 0.0f}, {}, kWallSize});
   o.SetTag("Stone");
   // Deeper than the wall, so the digger opens it before it touches a part.
@@ -93,13 +106,17 @@ void StoneWall(eng::World& w, eng::SceneObject& record, ObstacleController& rec,
   // path is out, too few remain and the rest of the wall falls.
   wall.minpartCOunt = kWallParts - PartsInDiggerPath(level) + 1;
   wall.obsController = &rec;
+  eng::SceneObject& facade = Node(w, o, "Bricks");
+  Shape(w, facade, "Mortar", MeshKind::Box, palette::kMortar, {{}, {}, {0.99f, 0.99f, 0.8f}});
+  o.AddComponent<WallFacade>().bricks = &facade;
   for (int row = 0; row < kWallRows; ++row) {
     for (int col = 0; col < kWallColumns; ++col) {
       const PartBox box = WallPart(col, row);
-      const float shade = 0.9f + 0.05f * static_cast<float>((row + col) % 3);
-      eng::SceneObject& part =
-          Shape(w, o, "Part", MeshKind::Box, kStone * glm::vec4(shade, shade, shade, 1.0f),
-                {box.centre, {}, box.scale});
+      const float shade = 0.86f + 0.07f * static_cast<float>((row * 7 + col * 3) % 4);
+      const glm::vec4 brick = palette::kBrick * glm::vec4(shade, shade, shade, 1.0f);
+      Brick(w, facade, box, brick);
+      eng::SceneObject& part = Brick(w, o, box, brick);
+      part.SetName("Part");
       part.SetTag("stonePart");
       part.AddComponent<eng::BoxCollider>();
       auto& body = part.AddComponent<eng::Rigidbody>();
@@ -114,15 +131,33 @@ void StoneWall(eng::World& w, eng::SceneObject& record, ObstacleController& rec,
         {{0.0f, 0.55f, 0.0f}, {}, {1.02f, 0.08f, 1.1f}});
 }
 
+// Two posts and two strands of links across the road, sagging a little, with a padlock in
+// the level's colour.
 void ChainBarrier(eng::World& w, eng::SceneObject& record, int level) {
-  for (float x : {-2.8f, 2.8f})
-    Shape(w, record, "Post", MeshKind::Cylinder, palette::kChain,
+  for (float x : {-2.8f, 2.8f}) {
+    Shape(w, record, "Post", MeshKind::Cylinder, palette::kTrim,
           {{x, 1.0f, 0.0f}, {}, {0.3f, 2.0f, 0.3f}});
-  for (int i = 0; i < 3; ++i)
-    Shape(w, record, "Chain", MeshKind::Cylinder, i == 1 ? palette::Level(level) : palette::kChain,
-          {{0.0f, 0.5f + 0.5f * static_cast<float>(i), 0.0f},
-           {0.0f, 0.0f, 90.0f},
-           {0.12f, 5.6f, 0.12f}});
+    Shape(w, record, "PostCap", MeshKind::Sphere, palette::kChrome,
+          {{x, 2.05f, 0.0f}, {}, glm::vec3(0.36f)});
+  }
+  constexpr int kLinks = 14;
+  for (int strand = 0; strand < 2; ++strand) {
+    const float y = 0.7f + 0.7f * static_cast<float>(strand);
+    for (int i = 0; i < kLinks; ++i) {
+      const float k = (static_cast<float>(i) + 0.5f) / kLinks;
+      const float x = -2.65f + 5.3f * k;
+      const float sag = 0.25f * (1.0f - (2.0f * k - 1.0f) * (2.0f * k - 1.0f));
+      Shape(w, record, "Chain", MeshKind::Torus, i % 2 ? palette::kChain : palette::kChrome,
+            {{x, y - sag, 0.0f}, {i % 2 ? 0.0f : 90.0f, 0.0f, 0.0f}, {0.55f, 1.0f, 0.32f}});
+    }
+  }
+  eng::SceneObject& lock = Node(w, record, "Padlock", {{0.0f, 1.05f, -0.1f}});
+  Shape(w, lock, "Body", MeshKind::RoundedBox, palette::Level(level),
+        {{}, {}, {0.5f, 0.42f, 0.18f}});
+  Shape(w, lock, "Shackle", MeshKind::Torus, palette::kChrome,
+        {{0.0f, 0.25f, 0.0f}, {90.0f, 0.0f, 0.0f}, {0.36f, 0.6f, 0.4f}});
+  Shape(w, lock, "Keyhole", MeshKind::Cylinder, palette::kTrim,
+        {{0.0f, 0.0f, -0.1f}, {90.0f, 0.0f, 0.0f}, {0.08f, 0.02f, 0.08f}});
 }
 
 void Obstacle(eng::World& w, eng::SceneObject& track, CarLevelManager& clm,
@@ -171,8 +206,23 @@ void Fires(eng::World& w, eng::SceneObject& track, const std::vector<LevelData::
         Node(w, group, "Fire", {{s.x, 0.0f, layout::kRestZ + s.z}, {}, glm::vec3(1.5f)});
     Trigger(fire, {1.2f, 1.5f, 1.2f}, {0.0f, 0.75f, 0.0f});
     fire.AddComponent<Firee>();
-    Shape(w, fire, "Flame", MeshKind::Cone, palette::kFlame,
-          {{0.0f, 0.5f, 0.0f}, {}, {0.9f, 1.0f, 0.9f}});
+    eng::SceneObject& flame = Node(w, fire, "Flame");
+    auto& flicker = flame.AddComponent<Flicker>();
+    // Outer to inner: red, orange, yellow tongues, each flickering on its own beat.
+    const glm::vec4 colors[] = {
+        {0.95f, 0.25f, 0.08f, 1.0f}, palette::kFlame, {1.0f, 0.9f, 0.3f, 1.0f}};
+    for (int i = 0; i < 3; ++i) {
+      const float k = static_cast<float>(i);
+      flicker.tongues.emplace_back(
+          &Shape(w, flame, "Tongue", MeshKind::Cone, colors[i],
+                 {{0.05f * k, 0.45f - 0.05f * k, -0.03f * k},
+                  {},
+                  {0.95f - 0.25f * k, 1.0f - 0.15f * k, 0.95f - 0.25f * k}}));
+    }
+    Shape(w, flame, "Embers", MeshKind::Cylinder, {0.3f, 0.1f, 0.05f, 1.0f},
+          {{0.0f, 0.03f, 0.0f}, {}, {1.0f, 0.06f, 1.0f}});
+    prefab::Blob(w, fire, "Glow", {1.0f, 0.6f, 0.2f, 0.5f},
+                 {{0.0f, 0.02f, 0.0f}, {}, {2.2f, 1.0f, 2.2f}});
     eng::SceneObject& sparks = Node(w, fire, "Sparks", {{0.0f, 0.6f, 0.0f}, {-90.0f, 0.0f, 0.0f}});
     auto& ps = sparks.AddComponent<eng::ParticleSystem>();
     ps.startColor = palette::kFlame;
@@ -207,6 +257,21 @@ eng::SceneObject& BombTemplate(eng::World& w) {
   r.mesh = MeshKind::Sphere;
   r.material().SetColor({0.1f, 0.1f, 0.12f, 1.0f});
   t.transform().SetLocalScale(glm::vec3(0.35f));
+  Shape(w, t, "Band", MeshKind::Torus, palette::kTrim,
+        {{0.0f, 0.0f, 0.0f}, {}, {1.05f, 1.0f, 1.05f}});
+  Shape(w, t, "Cap", MeshKind::Cylinder, palette::kChrome,
+        {{0.0f, 0.5f, 0.0f}, {}, {0.35f, 0.18f, 0.35f}});
+  Shape(w, t, "Fuse", MeshKind::Cylinder, {0.85f, 0.75f, 0.55f, 1.0f},
+        {{0.08f, 0.68f, 0.0f}, {0.0f, 0.0f, -25.0f}, {0.08f, 0.3f, 0.08f}});
+  eng::SceneObject& spark = Node(w, t, "Spark", {{0.15f, 0.85f, 0.0f}, {-90.0f, 0.0f, 0.0f}});
+  auto& sparks = spark.AddComponent<eng::ParticleSystem>();
+  sparks.startColor = {1.0f, 0.85f, 0.3f, 1.0f};
+  sparks.rateOverTime = 40.0f;
+  sparks.startSpeed = eng::MinMaxFloat::Range(0.5f, 1.5f);
+  sparks.startLifetime = eng::MinMaxFloat::Range(0.1f, 0.25f);
+  sparks.startSize = eng::MinMaxFloat::Range(0.06f, 0.12f);
+  sparks.coneAngle = 60.0f;
+  sparks.maxParticles = 12;
   t.AddComponent<eng::SphereCollider>().radius = 0.5f;
   t.AddComponent<eng::Rigidbody>().mass = 0.5f;
   t.AddComponent<Bomb>().level = 1;
@@ -218,8 +283,14 @@ void BombZones(eng::World& w, eng::SceneObject& track, const std::vector<LevelDa
   eng::SceneObject& bomb = BombTemplate(w);
   for (const auto& s : spots) {
     eng::SceneObject& zone = Node(w, track, "BombZone", {{s.x, 0.0f, layout::kRestZ + s.z}});
-    Shape(w, zone, "Mortar", MeshKind::Cylinder, {0.25f, 0.27f, 0.3f, 1.0f},
-          {{0.0f, 0.5f, 0.0f}, {}, {0.6f, 1.0f, 0.6f}});
+    // A squat mortar on a base, tipped toward the road.
+    Shape(w, zone, "Base", MeshKind::RoundedBox, palette::kTrim,
+          {{0.0f, 0.15f, 0.0f}, {}, {1.0f, 0.3f, 1.0f}});
+    eng::SceneObject& tube =
+        Shape(w, zone, "Mortar", MeshKind::Cylinder, {0.25f, 0.27f, 0.3f, 1.0f},
+              {{0.0f, 0.6f, 0.0f}, {0.0f, 0.0f, s.x > 0.0f ? 15.0f : -15.0f}, {0.6f, 1.0f, 0.6f}});
+    Shape(w, tube, "Muzzle", MeshKind::Torus, palette::kChrome,
+          {{0.0f, 0.5f, 0.0f}, {}, {1.2f, 0.6f, 1.2f}});
     auto& bomber = zone.AddComponent<Bomber>();
     bomber.bomb = &bomb;
     bomber.direction = &Node(w, zone, "Muzzle", {{0.0f, 1.2f, 0.0f}});

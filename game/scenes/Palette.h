@@ -28,6 +28,15 @@ inline const glm::vec4 kStripe{0.95f, 0.95f, 0.90f, 1.0f};
 inline const glm::vec4 kGold{1.00f, 0.80f, 0.20f, 1.0f};
 inline const glm::vec4 kFlame{1.00f, 0.55f, 0.10f, 1.0f};
 inline const glm::vec4 kDust{0.78f, 0.68f, 0.52f, 0.8f};
+inline const glm::vec4 kChrome{0.80f, 0.82f, 0.86f, 1.0f};
+inline const glm::vec4 kTrim{0.12f, 0.13f, 0.16f, 1.0f};  // bumpers, trims, window frames
+inline const glm::vec4 kHeadlight{1.00f, 0.95f, 0.70f, 1.0f};
+inline const glm::vec4 kTaillight{0.90f, 0.10f, 0.10f, 1.0f};
+inline const glm::vec4 kBrick{0.72f, 0.36f, 0.26f, 1.0f};
+inline const glm::vec4 kMortar{0.80f, 0.76f, 0.68f, 1.0f};
+inline const glm::vec4 kKerbRed{0.88f, 0.18f, 0.16f, 1.0f};
+inline const glm::vec4 kShadow{0.0f, 0.0f, 0.05f, 0.38f};  // blob shadows on the ground
+inline const glm::vec4 kSkin{1.00f, 0.88f, 0.74f, 1.0f};   // the hint hand
 
 // Interface colours: buttons by what they do, and the dark ink of outlines and plates.
 inline const glm::vec4 kGo{0.20f, 0.70f, 0.30f, 1.0f};       // buy, next, close, resume

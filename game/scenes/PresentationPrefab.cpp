@@ -1,14 +1,21 @@
 #include "game/scenes/PresentationPrefab.h"
 
 #include <string>
+#include <tuple>
 
 #include "engine/core/World.h"
+#include "engine/fx/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ActivateOnDeactivate.h"
+#include "game/presentation/CoinFlight.h"
+#include "game/presentation/HandLook.h"
 #include "game/presentation/HandUI.h"
+#include "game/presentation/Juice.h"
 #include "game/presentation/SceneVisualSettings.h"
 #include "game/presentation/SceneVisuals.h"
 #include "game/presentation/TapTapHand.h"
@@ -39,7 +46,66 @@ eng::Image& Picture(eng::SceneObject& o, glm::vec4 color) {
   return image;
 }
 
+constexpr int kBursts = 4;
+constexpr int kCoins = 8;
+
+// The hand: a dark rim, the skin and a sleeve cuff, each a sprite filling the element.
+void HandPicture(eng::World& world, eng::SceneObject& hand) {
+  Picture(hand, palette::kInk).sprite = "hand_outline";
+  for (const auto& [name, sprite, color] :
+       {std::tuple{"Skin", "hand", palette::kSkin}, {"Cuff", "hand_cuff", palette::kVideo}}) {
+    eng::SceneObject& part = prefab::Node(world, hand, name);
+    auto& r = part.AddComponent<eng::RectTransform>();
+    r.anchorMin = {0.0f, 0.0f};
+    r.anchorMax = {1.0f, 1.0f};
+    r.sizeDelta = glm::vec2(0.0f);
+    Picture(part, color).sprite = sprite;
+  }
+}
+
 }  // namespace
+
+void BuildCoinFlight(eng::World& world, eng::Text& counter) {
+  // On the counter's canvas, after everything on it, so the coins fly over the interface.
+  eng::Transform* up = counter.transform().parent();
+  while (up && !up->object().GetComponent<eng::Canvas>())
+    up = up->parent();
+  eng::SceneObject& canvas = up ? up->object() : counter.object();
+  eng::SceneObject& root = prefab::Node(world, canvas, "Coins");
+  root.AddComponent<eng::RectTransform>();
+  auto& flight = root.AddComponent<CoinFlight>();
+  flight.counter = &counter;
+  for (int i = 0; i < kCoins; ++i) {
+    eng::SceneObject& coin = prefab::Node(world, root, "Coin");
+    coin.AddComponent<eng::RectTransform>().sizeDelta = {64.0f, 64.0f};
+    Picture(coin, palette::kGold).sprite = "disc";
+    eng::SceneObject& face = prefab::Node(world, coin, "Face");
+    auto& r = face.AddComponent<eng::RectTransform>();
+    r.anchorMin = {0.0f, 0.0f};
+    r.anchorMax = {1.0f, 1.0f};
+    r.sizeDelta = glm::vec2(0.0f);
+    Picture(face, {0.85f, 0.55f, 0.1f, 1.0f}).sprite = "coin_face";
+    flight.coins.emplace_back(&coin);
+  }
+}
+
+Juice& BuildJuice(eng::World& world) {
+  eng::SceneObject& o = world.CreateObject("Juice");
+  auto& speaker = o.AddComponent<eng::AudioSource>();
+  speaker.playOnAwake = false;
+  auto& juice = o.AddComponent<Juice>();
+  juice.speaker = &speaker;
+  for (int i = 0; i < kBursts; ++i) {
+    eng::SceneObject& burst = prefab::Node(world, o, "Burst", {}, false);
+    for (const char* part : {"Glow", "Sparkle"}) {
+      eng::SceneObject& p = prefab::Node(world, burst, part);
+      p.AddComponent<eng::RectTransform>().sizeDelta = glm::vec2(0.0f);
+      Picture(p, glm::vec4(0.0f)).sprite = part == std::string("Glow") ? "glow" : "sparkle";
+    }
+    juice.bursts.emplace_back(&burst);
+  }
+  return juice;
+}
 
 SkyZonesPrefab BuildSkyZones(eng::World& world, eng::SceneObject& track, const LevelData& level,
                              eng::SceneObject& frontRay) {
@@ -79,8 +145,11 @@ HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
   HintHandsPrefab hints;
   eng::SceneObject& tap =
       Element(world, canvas, "TapHint", {0.5f, 1.0f}, {0.0f, -620.0f}, {420.0f, 220.0f});
-  Picture(Element(world, tap, "Hand", {0.5f, 0.5f}, {0.0f, -30.0f}, {110.0f, 140.0f}),
-          {1.0f, 0.93f, 0.82f, 0.95f});
+  eng::SceneObject& tapHand =
+      Element(world, tap, "Hand", {0.5f, 0.5f}, {20.0f, -40.0f}, {112.0f, 140.0f});
+  HandPicture(world, tapHand);
+  // Taps in the air over the track, as the finger should.
+  tapHand.AddComponent<HandLook>().tapping = true;
   Label(world, tap, "Text", "Tap to drive!", {0.5f, 1.0f}, {0.0f, -30.0f}, {420.0f, 60.0f}, 48)
       .color = palette::kGold;
   hints.tapHint = &tap.AddComponent<TapTapHand>();
@@ -98,10 +167,14 @@ HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
   }
   tap.AddComponent<ActivateOnDeactivate>().obj = showAfterTapHint;
 
-  // Last on the canvas, so it is drawn over every other element.
+  // Last on the canvas, so it is drawn over every other element. The fingertip is the pointer:
+  // the hand hangs below it and shows while the finger is down, so it never sits on what is
+  // dragged nor waits in a corner.
   eng::SceneObject& hand =
-      Element(world, canvas, "Hand", {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 150.0f});
-  Picture(hand, {1.0f, 1.0f, 1.0f, 0.85f}).sprite = "hand";
+      Element(world, canvas, "Hand", {0.5f, 0.5f}, {0.0f, 0.0f}, {112.0f, 140.0f});
+  hand.GetComponent<eng::RectTransform>()->pivot = {0.42f, 1.1f};
+  HandPicture(world, hand);
+  hand.AddComponent<HandLook>();
   hints.hand = &hand.AddComponent<HandUI>();
   hints.hand->minScale = 0.8f;
   hints.hand->maxScale = 1.0f;

@@ -4,12 +4,14 @@
 
 namespace eng {
 class SceneObject;
+class Text;
 class World;
 }  // namespace eng
 
 namespace game {
 
 class HandUI;
+class Juice;
 class SceneVisuals;
 class SceneVisualSettings;
 class TapTapHand;
@@ -41,5 +43,12 @@ SkyZonesPrefab BuildSkyZones(eng::World& world, eng::SceneObject& track, const L
 // hides itself the same way.
 HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
                                eng::SceneObject* showAfterTapHint = nullptr);
+
+// Coins that fly from money popups to `counter` (the money text, on a screen-space canvas) and
+// the count ticking up there.
+void BuildCoinFlight(eng::World& world, eng::Text& counter);
+
+// The scene's feedback ("Juice"): its speaker and a few sparkle bursts drawn over the scene.
+Juice& BuildJuice(eng::World& world);
 
 }  // namespace game

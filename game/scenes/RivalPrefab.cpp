@@ -15,6 +15,7 @@
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelLayout.h"
 #include "game/scenes/Palette.h"
+#include "game/scenes/PartModels.h"
 #include "game/scenes/Prefabs.h"
 #include "game/scenes/Shapes.h"
 
@@ -42,23 +43,20 @@ const glm::vec4 kBlue{0.15f, 0.35f, 0.85f, 1.0f};
 const glm::vec4 kGreen{0.15f, 0.65f, 0.25f, 1.0f};
 const glm::vec4 kYellow{0.95f, 0.80f, 0.15f, 1.0f};
 const std::vector<Band> kFlags[] = {
-    {{{0.0f, 0.5f}, {1.0f, 1.0f}, kRed}},
-    {{{0.0f, 0.0f}, {1.0f, 0.33f}, kBlue}, {{0.0f, 0.67f}, {1.0f, 1.0f}, kBlue}},
-    {{{0.0f, 0.0f}, {0.33f, 1.0f}, kGreen}, {{0.67f, 0.0f}, {1.0f, 1.0f}, kRed}},
-    {{{0.0f, 0.0f}, {1.0f, 0.5f}, kYellow}, {{0.0f, 0.0f}, {0.3f, 1.0f}, kBlue}}};
+    {{{0.0f, 0.0f}, {1.0f, 0.34f}, kRed}, {{0.0f, 0.66f}, {1.0f, 1.0f}, kRed}},
+    {{{0.0f, 0.0f}, {1.0f, 0.34f}, kBlue}, {{0.0f, 0.66f}, {1.0f, 1.0f}, kYellow}},
+    {{{0.0f, 0.0f}, {0.34f, 1.0f}, kGreen}, {{0.66f, 0.0f}, {1.0f, 1.0f}, kRed}},
+    {{{0.0f, 0.0f}, {1.0f, 0.5f}, kYellow}, {{0.0f, 0.0f}, {0.34f, 1.0f}, kBlue}}};
 const glm::vec4 kPole{0.15f, 0.15f, 0.18f, 1.0f};
-constexpr glm::vec2 kCloth{40.0f, 26.0f};
+constexpr glm::vec2 kCloth{46.0f, 30.0f};
 
 void Body(eng::World& w, eng::SceneObject& bot) {
-  Shape(w, bot, "Body", MeshKind::Box, kBotBody, {{0.0f, 0.8f, 0.0f}, {}, {1.8f, 0.7f, 3.4f}});
-  Shape(w, bot, "Cabin", MeshKind::Box, palette::kGlass,
-        {{0.0f, 1.4f, -0.3f}, {}, {1.4f, 0.6f, 1.6f}});
+  prefab::CarShell(w, bot, kBotBody);
   for (float x : {-0.95f, 0.95f}) {
-    for (float z : {-1.05f, 1.05f}) {
-      Shape(w, bot, "Wheel", MeshKind::Cylinder, palette::kWheel,
-            {{x, 0.45f, z}, {0.0f, 0.0f, 90.0f}, {0.9f, 0.3f, 0.9f}});
-    }
+    for (float z : {-1.05f, 1.05f})
+      prefab::WheelModel(w, bot, "Wheel", 2, {{x, 0.45f, z}, {}, {1.0f, 0.9f, 0.9f}});
   }
+  prefab::Blob(w, bot, "Shadow", palette::kShadow, {{0.0f, 0.03f, 0.0f}, {}, {2.8f, 1.0f, 4.4f}});
 }
 
 void Models(eng::World& w, eng::SceneObject& bot, BotCar& b) {
@@ -72,10 +70,9 @@ void Models(eng::World& w, eng::SceneObject& bot, BotCar& b) {
     b.nitros.emplace_back(&nitro);
     b.rollers.emplace_back(&roller);
     if (l == 0) continue;  // level 0: nothing fitted
-    Shape(w, nitro, "Tank", MeshKind::Cylinder, palette::Level(l),
-          {{0.0f, 1.0f, -1.5f}, {90.0f, 0.0f, 0.0f}, {0.3f * grow, 0.5f * grow, 0.3f * grow}});
-    Shape(w, roller, "Drum", MeshKind::Cylinder, palette::Level(l),
-          {{0.0f, 0.4f, 2.0f}, {0.0f, 0.0f, 90.0f}, {0.6f * grow, 1.8f, 0.6f * grow}});
+    prefab::NitroBottle(w, nitro, "Tank", l,
+                        {{0.0f, 1.0f, -1.45f}, {-90.0f, 0.0f, 0.0f}, glm::vec3(0.6f * grow)});
+    prefab::RollerDrum(w, roller, "Drum", l, {{0.0f, 0.4f, 2.0f}, {}, {1.8f, grow, grow}});
   }
 }
 
@@ -87,21 +84,37 @@ eng::Image& Picture(eng::SceneObject& o, glm::vec4 color) {
 }
 
 // A small flag on a pole, left of the name.
+// A part of the cloth between two fractions of it.
+eng::Image& ClothPart(eng::World& w, eng::SceneObject& cloth, const char* name, glm::vec2 min,
+                      glm::vec2 max, glm::vec4 color) {
+  eng::SceneObject& o = prefab::Element(w, cloth, name, {0.0f, 0.0f}, {}, {0.0f, 0.0f});
+  auto& r = *o.GetComponent<eng::RectTransform>();
+  r.anchorMin = min;
+  r.anchorMax = max;
+  r.sizeDelta = glm::vec2(0.0f);
+  r.SetAnchoredPosition(glm::vec2(0.0f));
+  return Picture(o, color);
+}
+
+// A small flag on a pole, left of the name: the striped cloth (the flag's own image) with a
+// fold of shade and one of light across it, so it flies, a thin dark rim, and a knob on top
+// of the pole.
 eng::Image& Flag(eng::World& w, eng::SceneObject& part, size_t design) {
   using namespace prefab;
   eng::SceneObject& o =
-      Element(w, part, "Flag" + std::to_string(design), {0.0f, 0.5f}, {58.0f, 4.0f}, kCloth);
+      Element(w, part, "Flag" + std::to_string(design), {0.0f, 0.5f}, {58.0f, 6.0f}, kCloth);
   eng::Image& cloth = Picture(o, glm::vec4(1.0f));
-  for (const Band& b : kFlags[design]) {
-    eng::SceneObject& band = Element(w, o, "Band", {0.0f, 0.0f}, {}, {0.0f, 0.0f});
-    auto& r = *band.GetComponent<eng::RectTransform>();
-    r.anchorMin = b.min;
-    r.anchorMax = b.max;
-    r.sizeDelta = glm::vec2(0.0f);
-    r.SetAnchoredPosition(glm::vec2(0.0f));
-    Picture(band, b.color);
-  }
-  Picture(Element(w, o, "Pole", {0.0f, 0.5f}, {-2.0f, -6.0f}, {4.0f, 40.0f}), kPole);
+  for (const Band& b : kFlags[design])
+    ClothPart(w, o, "Band", b.min, b.max, b.color);
+  ClothPart(w, o, "Shade", {0.3f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.18f});
+  ClothPart(w, o, "Light", {0.72f, 0.0f}, {0.86f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.22f});
+  constexpr float rim = 0.07f;
+  ClothPart(w, o, "Rim", {0.0f, 0.0f}, {1.0f, rim}, palette::kInk);
+  ClothPart(w, o, "Rim", {0.0f, 1.0f - rim}, {1.0f, 1.0f}, palette::kInk);
+  ClothPart(w, o, "Rim", {1.0f - rim * 0.6f, 0.0f}, {1.0f, 1.0f}, palette::kInk);
+  Picture(Element(w, o, "Pole", {0.0f, 0.5f}, {-2.0f, -8.0f}, {5.0f, 48.0f}), kPole);
+  Picture(Element(w, o, "Knob", {0.0f, 0.5f}, {-2.0f, 17.0f}, {10.0f, 10.0f}), palette::kGold)
+      .sprite = "disc";
   return cloth;
 }
 

@@ -23,4 +23,11 @@ eng::SceneObject& Shape(eng::World& world, eng::SceneObject& parent, const std::
   return o;
 }
 
+eng::SceneObject& Blob(eng::World& world, eng::SceneObject& parent, const std::string& name,
+                       glm::vec4 color, const Pose& pose) {
+  eng::SceneObject& o = Shape(world, parent, name, eng::MeshKind::Plane, color, pose);
+  o.GetComponent<eng::MeshRenderer>()->material().SetTexture("_MainTex", "blob");
+  return o;
+}
+
 }  // namespace game::prefab

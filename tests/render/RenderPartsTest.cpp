@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -15,12 +17,20 @@
 namespace {
 
 // Every triangle of every unit mesh faces outward: (b - a) x (c - a) along the vertex normals,
-// which the renderer's front-face setting relies on; and each mesh fits its unit box.
-TEST(PrimitiveMeshTest, TrianglesFaceOutwardAndFitTheUnitBox) {
-  for (eng::MeshKind kind : {eng::MeshKind::Box, eng::MeshKind::Sphere, eng::MeshKind::Cylinder,
-                             eng::MeshKind::Cone, eng::MeshKind::Plane}) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    const eng::PrimitiveMesh m = eng::PrimitiveMesh::Build(kind);
+// which the renderer's front-face setting relies on; and each mesh spans its documented size.
+TEST(PrimitiveMeshTest, TrianglesFaceOutwardAndFitTheirSize) {
+  const struct {
+    eng::MeshKind kind;
+    glm::vec3 size;
+  } cases[] = {{eng::MeshKind::Box, {1, 1, 1}},       {eng::MeshKind::Sphere, {1, 1, 1}},
+               {eng::MeshKind::Cylinder, {1, 1, 1}},  {eng::MeshKind::Cone, {1, 1, 1}},
+               {eng::MeshKind::Plane, {1, 0, 1}},     {eng::MeshKind::RoundedBox, {1, 1, 1}},
+               {eng::MeshKind::Torus, {1, 0.25f, 1}}, {eng::MeshKind::Capsule, {0.5f, 1, 0.5f}},
+               {eng::MeshKind::Wedge, {1, 1, 1}}};
+  static_assert(std::size(cases) == eng::kMeshKindCount);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    const eng::PrimitiveMesh m = eng::PrimitiveMesh::Build(c.kind);
     ASSERT_FALSE(m.indices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
     int inward = 0;
@@ -29,7 +39,7 @@ TEST(PrimitiveMeshTest, TrianglesFaceOutwardAndFitTheUnitBox) {
       const auto& b = m.vertices.at(m.indices[i + 1]);
       const auto& c = m.vertices.at(m.indices[i + 2]);
       const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-      if (glm::length(face) < 1e-9f) continue;  // a sphere pole's sliver
+      if (glm::length(face) < 1e-9f) continue;  // a pole's sliver
       if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++inward;
     }
     EXPECT_EQ(inward, 0);
@@ -37,10 +47,12 @@ TEST(PrimitiveMeshTest, TrianglesFaceOutwardAndFitTheUnitBox) {
     for (const auto& v : m.vertices) {
       lo = glm::min(lo, v.position);
       hi = glm::max(hi, v.position);
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
     }
-    EXPECT_NEAR(hi.x - lo.x, 1.0f, 1e-4f);
-    EXPECT_NEAR(hi.z - lo.z, 1.0f, 1e-3f);
-    EXPECT_NEAR(hi.y - lo.y, kind == eng::MeshKind::Plane ? 0.0f : 1.0f, 1e-4f);
+    EXPECT_NEAR(hi.x - lo.x, c.size.x, 1e-3f);
+    EXPECT_NEAR(hi.y - lo.y, c.size.y, 1e-3f);
+    EXPECT_NEAR(hi.z - lo.z, c.size.z, 1e-3f);
+    EXPECT_NEAR(glm::length(hi + lo), 0.0f, 1e-3f);  // centred on the origin
   }
 }
 
@@ -146,6 +158,48 @@ TEST_F(FontLayoutTest, BestFitShrinksToOneLineBeforeItWraps) {
   }
 }
 
+// Sprites sit below the font's rows, apart from each other, with their top row at the lower v;
+// the shipped sprites all fit and a broken file is skipped with a log line.
+TEST(FontAtlasTest, SpritesArePackedBelowTheFontAndLookedUpByName) {
+  eng::LogCapture log;
+  eng::FontAtlas font;
+  font.Load("");
+  const std::vector<uint8_t> mask(40 * 30, 200);
+  ASSERT_TRUE(font.AddSprite("a", 40, 30, mask.data()));
+  ASSERT_TRUE(font.AddSprite("b", 40, 30, mask.data()));
+  EXPECT_FALSE(font.AddSprite("huge", eng::FontAtlas::kSize + 1, 8, mask.data()));
+  EXPECT_FALSE(font.AddSprite("empty", 0, 8, mask.data()));
+  EXPECT_EQ(font.Sprite("huge"), nullptr);
+  EXPECT_EQ(font.Sprite(""), nullptr);
+  const eng::SpriteRect* a = font.Sprite("a");
+  const eng::SpriteRect* b = font.Sprite("b");
+  ASSERT_TRUE(a && b);
+  const float fontRows = static_cast<float>(eng::FontAtlas::kSize) / eng::FontAtlas::kHeight;
+  EXPECT_GE(a->uvMax.y, fontRows);
+  EXPECT_GT(a->uvMin.y, a->uvMax.y);  // rows from the top
+  EXPECT_GT(b->uvMin.x, a->uvMax.x);  // side by side, not overlapping
+  const glm::ivec2 texel =
+      glm::ivec2(glm::round(glm::vec2(a->uvMin.x, a->uvMax.y) *
+                            glm::vec2(eng::FontAtlas::kSize, eng::FontAtlas::kHeight)));
+  EXPECT_EQ(font.pixels()[static_cast<size_t>(texel.y * eng::FontAtlas::kSize + texel.x)], 200);
+
+  const auto dir = std::filesystem::temp_directory_path() / "tapdrive-sprites-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "broken.png") << "not a png";
+  eng::FontAtlas shipped;
+  shipped.Load("");
+  EXPECT_EQ(shipped.LoadSprites(dir.string()), 0);
+  EXPECT_TRUE(log.Contains("broken.png"));
+  int files = 0;
+  for (const auto& f : std::filesystem::directory_iterator(eng::FontAtlas::FindSpriteDir()))
+    files += f.path().extension() == ".png";
+  EXPECT_GT(files, 0);
+  EXPECT_EQ(shipped.LoadSprites(eng::FontAtlas::FindSpriteDir()), files);
+  EXPECT_NE(shipped.Sprite("hand"), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(FontAtlasTest, MissingFontLeavesTheRectanglesWorking) {
   eng::LogCapture log;
   eng::FontAtlas font;
@@ -157,7 +211,7 @@ TEST(FontAtlasTest, MissingFontLeavesTheRectanglesWorking) {
   // The white block for plain rectangles is there either way.
   const glm::vec2 uv = font.whiteUv();
   const auto x = static_cast<size_t>(uv.x * eng::FontAtlas::kSize);
-  const auto y = static_cast<size_t>(uv.y * eng::FontAtlas::kSize);
+  const auto y = static_cast<size_t>(uv.y * eng::FontAtlas::kHeight);
   EXPECT_EQ(font.pixels()[y * eng::FontAtlas::kSize + x], 255);
 }
 

@@ -66,9 +66,10 @@ TEST(HudLayoutTest, NoHudElementOverlapsAnotherAtThePhoneSizes) {
     for (eng::Transform* child : canvas.transform().children()) {
       eng::SceneObject& o = child->object();
       const std::string name = o.name();
-      // The hand follows the finger; the rewarded buy button stands in for the buy button;
-      // the players' row is only their holder.
-      if (!o.activeSelf() || name == "Hand" || name == "BuyAdButton" || name == "FakePlayers")
+      // The hand follows the finger and the coins fly; the rewarded buy button stands in for
+      // the buy button; the players' row is only their holder.
+      if (!o.activeSelf() || name == "Hand" || name == "Coins" || name == "BuyAdButton" ||
+          name == "FakePlayers")
         continue;
       if (auto* r = o.GetComponent<eng::RectTransform>()) placed.push_back({name, r->screenRect()});
     }
