@@ -170,7 +170,6 @@ SceneObject& World::Instantiate(const SceneObject& original, const glm::vec3& po
   std::unordered_map<const Component*, Component*> componentMap;
   std::vector<std::pair<SceneObject*, std::unique_ptr<Component>>> clones;
 
-  const bool wasBuilding = building_;
   // Hooks wait until every part of the copy exists and references are remapped.
   std::function<SceneObject&(const SceneObject&, SceneObject*)> copyTree =
       [&](const SceneObject& src, SceneObject* dstParent) -> SceneObject& {
@@ -210,6 +209,12 @@ SceneObject& World::Instantiate(const SceneObject& original, const glm::vec3& po
   root.transform_.SetPosition(position);
   root.transform_.SetRotation(rotation);
 
+  AttachClones(clones);
+  return root;
+}
+
+void World::AttachClones(std::vector<std::pair<SceneObject*, std::unique_ptr<Component>>>& clones) {
+  const bool wasBuilding = building_;
   building_ = true;
   std::vector<Component*> added;
   for (auto& [obj, comp] : clones) {
@@ -230,7 +235,6 @@ SceneObject& World::Instantiate(const SceneObject& original, const glm::vec3& po
     for (Component* c : added)
       SyncComponent(*c);
   }
-  return root;
 }
 
 void World::Destroy(SceneObject& object) {
@@ -285,162 +289,6 @@ SceneObject* World::FindPath(const std::string& path) const {
   return nullptr;
 }
 
-const std::string& World::sceneName() const {
-  static const std::string none;
-  if (sceneIndex_ < 0 || sceneIndex_ >= sceneCount()) return none;
-  return scenes_[static_cast<size_t>(sceneIndex_)].name;
-}
-
-void World::LoadScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= sceneCount()) {
-    Log::Write("LoadScene: no scene with build index " + std::to_string(buildIndex) + " (" +
-               std::to_string(sceneCount()) + " in the build)");
-    return;
-  }
-  pendingScene_ = buildIndex;
-}
-
-void World::UnloadScene() {
-  for (auto& s : systems_)
-    s->SceneUnloading(*this);
-  std::vector<SceneObject*> roots;
-  for (auto& o : objects_) {
-    if (!o->parent() && !o->keepOnLoad_ && !o->destroyed_) roots.push_back(o.get());
-  }
-  DestroyObjects(roots, true);
-}
-
-bool World::LoadSceneNow(int buildIndex) {
-  if (hookDepth_ > 0 || building_) {
-    Log::Write("LoadSceneNow(" + std::to_string(buildIndex) +
-               ") refused inside a hook or a scene build; LoadScene loads at the end of the frame");
-    return false;
-  }
-  if (buildIndex < 0 || buildIndex >= sceneCount()) {
-    Log::Write("LoadScene: no scene with build index " + std::to_string(buildIndex) + " (" +
-               std::to_string(sceneCount()) + " in the build)");
-    return false;
-  }
-  DestroyQueued();
-  UnloadScene();
-  sceneIndex_ = buildIndex;
-  building_ = true;
-  builtComponents_.clear();
-  const SceneEntry& entry = scenes_[static_cast<size_t>(buildIndex)];
-  const bool built = RunGuarded("scene '" + entry.name + "' builder", [&] { entry.build(*this); });
-  building_ = false;
-  std::vector<Component*> added;
-  added.swap(builtComponents_);
-  for (Component* c : added)
-    SyncComponent(*c);
-  return built;
-}
-
-RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
-  if (owner.destroyed_ || !owner.object_->activeInHierarchy()) {
-    Log::Write(std::string(owner.TypeName()) + " on '" + owner.object_->Path() +
-               "': a routine cannot start while the object is inactive");
-    return {};
-  }
-  auto state = std::make_unique<RoutineState>();
-  state->id = nextRoutineId_++;
-  state->owner = &owner;
-  state->life = owner.LifeToken();
-  state->routine = std::move(routine);
-  RoutineState& ref = *state;
-  routines_.push_back(std::move(state));
-  Advance(ref);
-  return RoutineHandle{ref.id};
-}
-
-void World::Advance(RoutineState& r) {
-  const auto& steps = r.routine.steps();
-  while (!r.finished) {
-    if (r.pc >= steps.size()) {
-      r.finished = true;
-      break;
-    }
-    Wait w;
-    const bool ok = Guard(*r.owner, "routine step", [&] { w = steps[r.pc](); });
-    if (!ok || r.finished || r.life.expired()) {
-      r.finished = true;
-      break;
-    }
-    if (!w.again) ++r.pc;
-    switch (w.kind) {
-      case Wait::Kind::None:
-        if (w.again) {
-          r.waiting = Wait::Kind::NextFrame;
-          r.readyFrame = time_.frameCount + 1;
-          return;
-        }
-        continue;
-      case Wait::Kind::Done:
-        r.finished = true;
-        return;
-      case Wait::Kind::Seconds:
-        r.waiting = Wait::Kind::Seconds;
-        r.resumeAt = time_.time + static_cast<double>(w.seconds);
-        r.readyFrame = time_.frameCount + 1;
-        return;
-      case Wait::Kind::NextFrame:
-        r.waiting = Wait::Kind::NextFrame;
-        r.readyFrame = time_.frameCount + 1;
-        return;
-      case Wait::Kind::EndOfFrame:
-        r.waiting = Wait::Kind::EndOfFrame;
-        r.readyFrame = inEndOfFrame_ ? time_.frameCount + 1 : time_.frameCount;
-        return;
-    }
-  }
-}
-
-void World::StopRoutine(const Component& owner, RoutineHandle handle) {
-  for (auto& r : routines_) {
-    if (r->id == handle.id && r->owner == &owner) r->finished = true;
-  }
-}
-
-void World::StopAllRoutines(const Component& owner) {
-  for (auto& r : routines_) {
-    if (r->owner == &owner) r->finished = true;
-  }
-}
-
-size_t World::RunningRoutines(const Component& owner) const {
-  size_t n = 0;
-  for (const auto& r : routines_)
-    n += (r->owner == &owner && !r->finished) ? 1 : 0;
-  return n;
-}
-
-void World::Invoke(Component& owner, const std::string& method, float seconds,
-                   std::function<void()> call) {
-  if (owner.destroyed_) return;
-  DelayedCall d;
-  d.owner = &owner;
-  d.life = owner.LifeToken();
-  d.method = method;
-  d.call = std::move(call);
-  d.due = time_.time + static_cast<double>(std::max(0.0f, seconds));
-  d.readyFrame = time_.frameCount + 1;
-  d.order = nextCallOrder_++;
-  delayed_.push_back(std::move(d));
-}
-
-void World::CancelInvoke(const Component& owner, const std::string& method) {
-  for (auto& d : delayed_) {
-    if (d.owner == &owner && (method.empty() || d.method == method)) d.done = true;
-  }
-}
-
-bool World::IsInvoking(const Component& owner, const std::string& method) const {
-  for (const auto& d : delayed_) {
-    if (!d.done && d.owner == &owner && d.method == method) return true;
-  }
-  return false;
-}
-
 void World::RunFirstFrameHooks() {
   // Components created by a first-frame hook get theirs in the same pass, after it returns.
   for (size_t i = 0; i < pendingFirstFrame_.size(); ++i) {
@@ -465,64 +313,6 @@ void World::TickAll(const char* call, F&& f) {
     if (!c->started_ || !c->notifiedEnabled_ || c->destroyed_) continue;
     Guard(*c, call, [&] { f(*c); });
   }
-}
-
-void World::RunRoutines() {
-  const size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineState& r = *routines_[i];
-    if (r.finished) continue;
-    if (r.life.expired()) {
-      r.finished = true;
-      continue;
-    }
-    if (r.readyFrame > time_.frameCount) continue;
-    if (r.waiting == Wait::Kind::Seconds && time_.time < r.resumeAt) continue;
-    if (r.waiting != Wait::Kind::Seconds && r.waiting != Wait::Kind::NextFrame) continue;
-    Advance(r);
-  }
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->finished; });
-}
-
-void World::RunEndOfFrameRoutines() {
-  inEndOfFrame_ = true;
-  const size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineState& r = *routines_[i];
-    if (r.finished || r.waiting != Wait::Kind::EndOfFrame) continue;
-    if (r.readyFrame > time_.frameCount) continue;
-    if (r.life.expired()) {
-      r.finished = true;
-      continue;
-    }
-    Advance(r);
-  }
-  inEndOfFrame_ = false;
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->finished; });
-}
-
-void World::RunDelayedCalls() {
-  dueCalls_.clear();
-  for (auto& d : delayed_) {
-    if (!d.done && d.readyFrame <= time_.frameCount && time_.time >= d.due) dueCalls_.push_back(&d);
-  }
-  if (dueCalls_.empty()) return;
-  // (due, order) is a total order, so a plain sort is deterministic and needs no buffer.
-  std::sort(dueCalls_.begin(), dueCalls_.end(), [](const DelayedCall* a, const DelayedCall* b) {
-    return a->due != b->due ? a->due < b->due : a->order < b->order;
-  });
-  // Calls added while these run land in delayed_, which may reallocate: move out what we run.
-  running_.clear();
-  for (DelayedCall* d : dueCalls_) {
-    d->done = true;
-    if (!d->life.expired()) running_.push_back(std::move(*d));
-  }
-  std::erase_if(delayed_, [](const DelayedCall& d) { return d.done; });
-  for (DelayedCall& d : running_) {
-    if (d.owner->destroyed_) continue;
-    Guard(*d.owner, d.method.c_str(), d.call);
-  }
-  running_.clear();
 }
 
 void World::DestroyObjects(const std::vector<SceneObject*>& roots, bool withHooks) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -168,6 +169,8 @@ class World {
   };
 
   SceneObject& NewObject(std::string name, SceneObject* parent, bool isTemplate);
+  // Gives copied components to their objects; their hooks run now, or after the scene build.
+  void AttachClones(std::vector<std::pair<SceneObject*, std::unique_ptr<Component>>>& clones);
   void Advance(RoutineState& r);
   void RunFirstFrameHooks();
   template <class F>

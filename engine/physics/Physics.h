@@ -138,12 +138,18 @@ class Physics : public FrameSystem {
   int SubStepsNeeded() const;
   void Integrate(Rigidbody& b, float h) const;
   void PlaceShapes(int step, int steps);
+  void CountWheels();
   void ApplyWheels(float h);
+  void ApplyWheel(Wheel& w, float h);
+  void ResolvePairs(int pass, bool lastSubStep);
   void Resolve(Pair& p, const Penetration& pen);
   void MoveBody(Rigidbody& b, int entry, const glm::vec3& delta);
   void FinishStep();
   void UpdateContacts();
-  void Dispatch(World& world);
+  // A moved contact that ended: its trigger exit for each side that heard the entry.
+  void EndContact(const Contact& old);
+  void DescribeCollisions();
+  void Dispatch();
   void Deliver(Collider& self, EventKind kind, Collider& other, const Collision* info);
   void RebuildGrid();
   void RefreshFresh();
@@ -153,7 +159,6 @@ class Physics : public FrameSystem {
                     float maxDistance, LayerMask mask, QueryTriggers triggers,
                     const Rigidbody* ignore, RaycastHit& hit);
 
-  World* world_ = nullptr;
   bool synced_ = false;
   bool gridDirty_ = true;
   uint64_t nextSerial_ = 1;
@@ -163,6 +168,7 @@ class Physics : public FrameSystem {
   std::vector<Entry> entries_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Wheel> wheels_;
+  std::vector<int> wheelsOnBody_;  // by body index, counted once a step
   std::vector<int> movers_;
   std::vector<Pair> pairs_;
   std::vector<Contact> contacts_;

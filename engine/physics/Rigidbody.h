@@ -78,6 +78,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 startPosition_{0.0f};
   float inertia_ = 1.0f;
+  bool wheelsRefused_ = false;  // wheels without a positive mass to share; logged once
 };
 
 }  // namespace eng

@@ -1,74 +1,31 @@
 #include "engine/platform/EventPump.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/input/Input.h"
 
 namespace eng {
 namespace {
 
+constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
+    {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},     {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},   {SDLK_w, Key::W},           {SDLK_a, Key::A},
+    {SDLK_s, Key::S},           {SDLK_d, Key::D},           {SDLK_SPACE, Key::Space},
+    {SDLK_ESCAPE, Key::Escape}, {SDLK_RETURN, Key::Return}, {SDLK_c, Key::C},
+    {SDLK_e, Key::E},           {SDLK_f, Key::F},           {SDLK_h, Key::H},
+    {SDLK_o, Key::O},           {SDLK_p, Key::P},           {SDLK_q, Key::Q},
+    {SDLK_t, Key::T},
+};
+
 bool KeyFor(SDL_Keycode code, Key& key) {
-  switch (code) {
-    case SDLK_UP:
-      key = Key::Up;
+  for (const auto& [sdl, k] : kKeys) {
+    if (sdl == code) {
+      key = k;
       return true;
-    case SDLK_DOWN:
-      key = Key::Down;
-      return true;
-    case SDLK_LEFT:
-      key = Key::Left;
-      return true;
-    case SDLK_RIGHT:
-      key = Key::Right;
-      return true;
-    case SDLK_w:
-      key = Key::W;
-      return true;
-    case SDLK_a:
-      key = Key::A;
-      return true;
-    case SDLK_s:
-      key = Key::S;
-      return true;
-    case SDLK_d:
-      key = Key::D;
-      return true;
-    case SDLK_SPACE:
-      key = Key::Space;
-      return true;
-    case SDLK_ESCAPE:
-      key = Key::Escape;
-      return true;
-    case SDLK_RETURN:
-      key = Key::Return;
-      return true;
-    case SDLK_c:
-      key = Key::C;
-      return true;
-    case SDLK_e:
-      key = Key::E;
-      return true;
-    case SDLK_f:
-      key = Key::F;
-      return true;
-    case SDLK_h:
-      key = Key::H;
-      return true;
-    case SDLK_o:
-      key = Key::O;
-      return true;
-    case SDLK_p:
-      key = Key::P;
-      return true;
-    case SDLK_q:
-      key = Key::Q;
-      return true;
-    case SDLK_t:
-      key = Key::T;
-      return true;
-    default:
-      return false;
+    }
   }
+  return false;
 }
 
 // A stick pushed past a third of its travel counts as the arrow key.
@@ -179,6 +136,30 @@ void EventPump::ControllerAxis(int axis, int value) {
   }
 }
 
+void EventPump::WindowEvent(int event) {
+  if (event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+  if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED ||
+      event == SDL_WINDOWEVENT_HIDDEN) {
+    focusLost_ = true;
+    // A button held as the window goes away is never seen coming up: let go of it now.
+    if (mouseDown_) {
+      mouseDown_ = false;
+      Pointer(0, input_.fedPosition(0), false);
+    }
+  }
+}
+
+// Added devices come as a device index, removed ones as an instance id.
+void EventPump::ControllerDevice(int which, bool added) {
+  if (added) {
+    if (SDL_GameController* c = SDL_GameControllerOpen(which)) controllers_.push_back(c);
+  } else if (SDL_GameController* c = SDL_GameControllerFromInstanceID(which)) {
+    controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), c),
+                       controllers_.end());
+    SDL_GameControllerClose(c);
+  }
+}
+
 void EventPump::Handle(const SDL_Event& e) {
   auto mouse = [&](int x, int y) {
     return glm::vec2(static_cast<float>(x) * scale_.x,
@@ -192,16 +173,7 @@ void EventPump::Handle(const SDL_Event& e) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-          e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-        focusLost_ = true;
-        // A button held as the window goes away is never seen coming up: let go of it now.
-        if (mouseDown_) {
-          mouseDown_ = false;
-          Pointer(0, input_.fedPosition(0), false);
-        }
-      }
+      WindowEvent(e.window.event);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -230,15 +202,8 @@ void EventPump::Handle(const SDL_Event& e) {
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-        controllers_.push_back(c);
-      break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) {
-        controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), c),
-                           controllers_.end());
-        SDL_GameControllerClose(c);
-      }
+      ControllerDevice(e.cdevice.which, e.type == SDL_CONTROLLERDEVICEADDED);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:

@@ -40,6 +40,8 @@ class EventPump final : public WindowEvents {
  private:
   void Pointer(int finger, glm::vec2 position, bool down);
   int FingerSlot(SDL_FingerID id, bool claim);
+  void WindowEvent(int event);
+  void ControllerDevice(int which, bool added);
   void ControllerButton(int button, bool down);
   void ControllerAxis(int axis, int value);
 

@@ -116,22 +116,20 @@ nlohmann::json StoreValue(const PrefStore& store, const std::string& key) {
   return std::get<std::string>(*v);
 }
 
-}  // namespace
+using Args = CommandTable::Args;
 
-namespace {
 // Frame counts a script may ask for: far beyond any run, well inside a long.
 constexpr double kMaxFrames = 1e12;
-}  // namespace
 
-Scenario::Scenario() {
-  AddCommand("frames", 1, 1, "frames N", [](ScenarioContext& ctx, const Args& a) {
+void AddTimeCommands(CommandTable& s) {
+  s.AddCommand("frames", 1, 1, "frames N", [](ScenarioContext& ctx, const Args& a) {
     const double n = NumberArg(a[0], "the frame count");
     if (n < 0 || n != std::floor(n) || n > kMaxFrames) {
       throw ScenarioError("the frame count must be a whole number from 0 to 1e12");
     }
     ctx.advanceFrames(static_cast<long>(n));
   });
-  AddCommand("seconds", 1, 1, "seconds S", [](ScenarioContext& ctx, const Args& a) {
+  s.AddCommand("seconds", 1, 1, "seconds S", [](ScenarioContext& ctx, const Args& a) {
     const double s = NumberArg(a[0], "the seconds");
     if (s < 0) throw ScenarioError("the seconds must not be negative");
     // Enough fixed frames to cover S seconds of game time at the current time scale.
@@ -141,88 +139,102 @@ Scenario::Scenario() {
     if (frames > kMaxFrames) throw ScenarioError("the seconds must cover at most 1e12 frames");
     ctx.advanceFrames(static_cast<long>(frames));
   });
-  AddCommand("dump-store", 0, 1, "dump-store [FILE]", [](ScenarioContext& ctx, const Args& a) {
-    WriteJson(DumpStore(ctx.world.store()), a);
-  });
-  AddCommand("dump-state", 0, 1, "dump-state [FILE]",
-             [](ScenarioContext& ctx, const Args& a) { WriteJson(DumpState(ctx.world), a); });
-  AddCommand("check-field", 3, 3, "check-field OBJECT_PATH Component.field EXPECTED",
-             [](ScenarioContext& ctx, const Args& a) {
-               const nlohmann::json actual = ResolveField(ctx.world, a[0], a[1]).Get();
-               if (!Matches(actual, ParseExpected(a[2]))) {
-                 throw ScenarioError("check failed: " + a[0] + " " + a[1] + ": expected " + a[2] +
-                                     ", actual " + actual.dump());
-               }
-             });
-  AddCommand("set-field", 3, 3, "set-field OBJECT_PATH Component.field VALUE",
-             [](ScenarioContext& ctx, const Args& a) {
-               if (!ResolveField(ctx.world, a[0], a[1]).Set(ParseExpected(a[2]))) {
-                 throw ScenarioError("cannot set " + a[1] + " to " + a[2]);
-               }
-             });
-  AddCommand("check-store", 2, 2, "check-store KEY EXPECTED",
-             [](ScenarioContext& ctx, const Args& a) {
-               const nlohmann::json actual = StoreValue(ctx.world.store(), a[0]);
-               if (!Matches(actual, ParseExpected(a[1]))) {
-                 throw ScenarioError("check failed: store \"" + a[0] + "\": expected " + a[1] +
-                                     ", actual " + actual.dump());
-               }
-             });
-  AddCommand("set-store", 3, 3, "set-store int|float|string KEY VALUE",
-             [](ScenarioContext& ctx, const Args& a) {
-               PrefStore& s = ctx.world.store();
-               if (a[0] == "int") {
-                 const double v = NumberArg(a[2], "the value");
-                 if (v != std::floor(v) || std::fabs(v) > 2147483647.0) {
-                   throw ScenarioError("an int value must be a whole 32-bit number");
-                 }
-                 s.SetInt(a[1], static_cast<int>(v));
-               } else if (a[0] == "float") {
-                 s.SetFloat(a[1], static_cast<float>(NumberArg(a[2], "the value")));
-               } else if (a[0] == "string") {
-                 s.SetString(a[1], a[2]);
-               } else {
-                 throw ScenarioError("the type is int, float or string, not '" + a[0] + "'");
-               }
-             });
-  AddCommand("check-scene", 1, 1, "check-scene BUILD_INDEX",
-             [](ScenarioContext& ctx, const Args& a) {
-               const double want = NumberArg(a[0], "the build index");
-               if (want < 0 || want > 1e6 || want != std::floor(want)) {
-                 throw ScenarioError("the build index must be a whole number from 0 to 1e6");
-               }
-               if (ctx.world.sceneIndex() != static_cast<int>(want)) {
-                 throw ScenarioError("check failed: scene: expected " + a[0] + ", actual " +
-                                     std::to_string(ctx.world.sceneIndex()) + " (" +
-                                     ctx.world.sceneName() + ")");
-               }
-             });
-  AddCommand("set-active", 2, 2, "set-active OBJECT_PATH true|false",
-             [](ScenarioContext& ctx, const Args& a) {
-               const bool active = BoolArg(a[1]);
-               ObjectAt(ctx.world, a[0]).SetActive(active);
-             });
-  AddCommand("check-active", 2, 2, "check-active OBJECT_PATH true|false",
-             [](ScenarioContext& ctx, const Args& a) {
-               const bool want = BoolArg(a[1]);
-               const bool actual = ObjectAt(ctx.world, a[0]).activeInHierarchy();
-               if (actual != want) {
-                 throw ScenarioError("check failed: " + a[0] + " active in hierarchy: expected " +
-                                     a[1] + ", actual " + (actual ? "true" : "false"));
-               }
-             });
-  AddCommand("time-scale", 1, 1, "time-scale S", [](ScenarioContext& ctx, const Args& a) {
+  s.AddCommand("time-scale", 1, 1, "time-scale S", [](ScenarioContext& ctx, const Args& a) {
     const double scale = NumberArg(a[0], "the time scale");
     if (scale < 0) throw ScenarioError("the time scale must not be negative");
     ctx.world.time().timeScale = static_cast<float>(scale);
   });
-  AddCommand("echo", 0, 64, "echo TEXT...", [](ScenarioContext&, const Args& a) {
+  s.AddCommand("echo", 0, 64, "echo TEXT...", [](ScenarioContext&, const Args& a) {
     std::string line;
     for (const auto& s : a)
       line += (line.empty() ? "" : " ") + s;
     std::cout << line << std::endl;
   });
-  AddCommand("quit", 0, 0, "quit", [](ScenarioContext& ctx, const Args&) { ctx.quit = true; });
+  s.AddCommand("quit", 0, 0, "quit", [](ScenarioContext& ctx, const Args&) { ctx.quit = true; });
+}
+
+void AddStoreCommands(CommandTable& s) {
+  s.AddCommand("dump-store", 0, 1, "dump-store [FILE]", [](ScenarioContext& ctx, const Args& a) {
+    WriteJson(DumpStore(ctx.world.store()), a);
+  });
+  s.AddCommand("check-store", 2, 2, "check-store KEY EXPECTED",
+               [](ScenarioContext& ctx, const Args& a) {
+                 const nlohmann::json actual = StoreValue(ctx.world.store(), a[0]);
+                 if (!Matches(actual, ParseExpected(a[1]))) {
+                   throw ScenarioError("check failed: store \"" + a[0] + "\": expected " + a[1] +
+                                       ", actual " + actual.dump());
+                 }
+               });
+  s.AddCommand("set-store", 3, 3, "set-store int|float|string KEY VALUE",
+               [](ScenarioContext& ctx, const Args& a) {
+                 PrefStore& s = ctx.world.store();
+                 if (a[0] == "int") {
+                   const double v = NumberArg(a[2], "the value");
+                   if (v != std::floor(v) || std::fabs(v) > 2147483647.0) {
+                     throw ScenarioError("an int value must be a whole 32-bit number");
+                   }
+                   s.SetInt(a[1], static_cast<int>(v));
+                 } else if (a[0] == "float") {
+                   s.SetFloat(a[1], static_cast<float>(NumberArg(a[2], "the value")));
+                 } else if (a[0] == "string") {
+                   s.SetString(a[1], a[2]);
+                 } else {
+                   throw ScenarioError("the type is int, float or string, not '" + a[0] + "'");
+                 }
+               });
+}
+
+void AddObjectCommands(CommandTable& s) {
+  s.AddCommand("dump-state", 0, 1, "dump-state [FILE]",
+               [](ScenarioContext& ctx, const Args& a) { WriteJson(DumpState(ctx.world), a); });
+  s.AddCommand("check-field", 3, 3, "check-field OBJECT_PATH Component.field EXPECTED",
+               [](ScenarioContext& ctx, const Args& a) {
+                 const nlohmann::json actual = ResolveField(ctx.world, a[0], a[1]).Get();
+                 if (!Matches(actual, ParseExpected(a[2]))) {
+                   throw ScenarioError("check failed: " + a[0] + " " + a[1] + ": expected " + a[2] +
+                                       ", actual " + actual.dump());
+                 }
+               });
+  s.AddCommand("set-field", 3, 3, "set-field OBJECT_PATH Component.field VALUE",
+               [](ScenarioContext& ctx, const Args& a) {
+                 if (!ResolveField(ctx.world, a[0], a[1]).Set(ParseExpected(a[2]))) {
+                   throw ScenarioError("cannot set " + a[1] + " to " + a[2]);
+                 }
+               });
+  s.AddCommand("check-scene", 1, 1, "check-scene BUILD_INDEX",
+               [](ScenarioContext& ctx, const Args& a) {
+                 const double want = NumberArg(a[0], "the build index");
+                 if (want < 0 || want > 1e6 || want != std::floor(want)) {
+                   throw ScenarioError("the build index must be a whole number from 0 to 1e6");
+                 }
+                 if (ctx.world.sceneIndex() != static_cast<int>(want)) {
+                   throw ScenarioError("check failed: scene: expected " + a[0] + ", actual " +
+                                       std::to_string(ctx.world.sceneIndex()) + " (" +
+                                       ctx.world.sceneName() + ")");
+                 }
+               });
+  s.AddCommand("set-active", 2, 2, "set-active OBJECT_PATH true|false",
+               [](ScenarioContext& ctx, const Args& a) {
+                 const bool active = BoolArg(a[1]);
+                 ObjectAt(ctx.world, a[0]).SetActive(active);
+               });
+  s.AddCommand("check-active", 2, 2, "check-active OBJECT_PATH true|false",
+               [](ScenarioContext& ctx, const Args& a) {
+                 const bool want = BoolArg(a[1]);
+                 const bool actual = ObjectAt(ctx.world, a[0]).activeInHierarchy();
+                 if (actual != want) {
+                   throw ScenarioError("check failed: " + a[0] + " active in hierarchy: expected " +
+                                       a[1] + ", actual " + (actual ? "true" : "false"));
+                 }
+               });
+}
+
+}  // namespace
+
+Scenario::Scenario() {
+  AddTimeCommands(*this);
+  AddStoreCommands(*this);
+  AddObjectCommands(*this);
 }
 
 void Scenario::AddCommand(const std::string& name, int minArgs, int maxArgs, std::string usage,

@@ -87,9 +87,7 @@ void AddAvailability(eng::Scenario& s, const std::string& name, bool rewarded) {
                });
 }
 
-}  // namespace
-
-void AddServiceCommands(eng::Scenario& s) {
+void AddAdCommands(eng::Scenario& s) {
   AddAvailability(s, "ad-rewarded", true);
   AddAvailability(s, "ad-interstitial", false);
   s.AddCommand("ad-next-outcome", 1, 1, "ad-next-outcome finished|skipped|failed",
@@ -140,6 +138,9 @@ void AddServiceCommands(eng::Scenario& s) {
                                        ", actual " + actual);
                  }
                });
+}
+
+void AddSettingsAndTelemetryCommands(eng::Scenario& s) {
   s.AddCommand("remote-set", 2, 2, "remote-set KEY JSON_VALUE",
                [](ScenarioContext& ctx, const Args& a) {
                  nlohmann::json v = nlohmann::json::parse(a[1], nullptr, false);
@@ -173,6 +174,13 @@ void AddServiceCommands(eng::Scenario& s) {
                               "\": expected " + a[2] + ", actual " + actual.dump());
         }
       });
+}
+
+}  // namespace
+
+void AddServiceCommands(eng::Scenario& s) {
+  AddAdCommands(s);
+  AddSettingsAndTelemetryCommands(s);
   s.AddCommand("check-haptic-pulses", 1, 1, "check-haptic-pulses N",
                [](ScenarioContext& ctx, const Args& a) {
                  const int actual = Need<Haptics>(ctx.world, "haptics").pulses();

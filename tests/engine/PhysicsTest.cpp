@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -365,6 +366,29 @@ TEST_F(PhysicsTest, WheelsCarryABodyAndDriveItForward) {
   glm::quat rot;
   wheels[0]->GetWorldPose(pos, rot);
   EXPECT_NEAR(pos.y, 0.5f, 0.05f);  // the wheel's centre sits a radius above the ground
+}
+
+TEST_F(PhysicsTest, WheelsOnABodyWithoutAPositiveMassCarryNothingWithOneLogLine) {
+  eng::Log::SetEcho(false);
+  eng::LogCapture capture;
+  Ground();
+  SceneObject& car = world.CreateObject("car");
+  car.transform().SetPosition({0, 0.7f, 0});  // the wheel touches the ground at once
+  Rigidbody& body = car.AddComponent<Rigidbody>();
+  body.mass = 0;
+  body.constraints = RigidbodyConstraints::FreezeRotation;
+  SceneObject& w = world.CreateObject("wheel", &car);
+  auto& wheel = w.AddComponent<eng::WheelCollider>();
+  wheel.motorTorque = 400;
+  Run(0.2f);
+  EXPECT_FALSE(wheel.isGrounded());
+  EXPECT_TRUE(std::isfinite(car.transform().position().y));
+  EXPECT_EQ(capture.Count("Rigidbody on 'car': its wheels need a positive mass"), 1u);
+
+  body.mass = 1000;  // a mass again: the wheel takes the load
+  Run(0.5f);
+  EXPECT_TRUE(wheel.isGrounded());
+  EXPECT_EQ(capture.Count("its wheels need a positive mass"), 1u);
 }
 
 }  // namespace

@@ -43,9 +43,7 @@ struct JuiceGame {
   ~JuiceGame() { world.Shutdown(); }
 
   void Run(const std::string& lines) {
-    const auto file = std::filesystem::temp_directory_path() / "tapdrive-juice-test.txt";
-    std::ofstream(file) << lines;
-    ASSERT_EQ(scenario.Load(file.string()), "");
+    ASSERT_EQ(scenario.Parse(lines, "juice"), "");
     const int code = scenario.Drive(
         world,
         [this](long n) {
