@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -18,7 +19,9 @@ class SoundRecordingTest : public ::testing::Test {
   static constexpr int kPerFrame = kRate / 60;  // the script's fixed frame time
 
   void SetUp() override {
-    dir = gamerun::fs::temp_directory_path() / "tapdrive-sound-recording";
+    // One directory per run, so two builds testing at once never share a recording.
+    dir = gamerun::fs::temp_directory_path() /
+          ("tapdrive-sound-recording-" + std::to_string(::getpid()));
     gamerun::fs::remove_all(dir);
     gamerun::fs::create_directories(dir);
   }
