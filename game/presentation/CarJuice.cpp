@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/board/GameplayController.h"
 #include "game/board/Upgrader.h"
+#include "game/board/UpgraderType.h"
 #include "game/car/CarLevelManager.h"
 
 namespace game {
@@ -13,22 +14,8 @@ namespace {
 
 // The car's level of the part an upgrader of this kind fits; -1 for kinds the car takes none of.
 int CarLevelFor(const CarLevelManager& car, UpgraderType type) {
-  switch (type) {
-    case UpgraderType::wheel:
-      return car.wheelLevel;
-    case UpgraderType::nitro:
-      return car.nitroLevel;
-    case UpgraderType::engine:
-      return car.engineLevel;
-    case UpgraderType::roller:
-      return car.rollerLevel;
-    case UpgraderType::digger:
-      return car.diggerLevel;
-    case UpgraderType::chain:
-      return car.chainLevel;
-    default:
-      return -1;
-  }
+  const auto level = Kind(type).carLevel;
+  return level ? car.*level : -1;
 }
 
 }  // namespace
