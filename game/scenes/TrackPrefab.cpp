@@ -38,16 +38,14 @@ void Tree(eng::World& w, eng::SceneObject& parent, glm::vec3 at, float size, boo
       Node(w, parent, "Tree", {at, {0.0f, 360.0f * size, 0.0f}, glm::vec3(size)});
   Shape(w, tree, "Trunk", MeshKind::Cylinder, kTrunk, {{0.0f, 0.6f, 0.0f}, {}, {0.3f, 1.2f, 0.3f}});
   if (pine) {
-    for (int i = 0; i < 3; ++i) {
-      const float k = static_cast<float>(i);
+    for (int i = 0; i < 2; ++i) {
+      const float k = 1.3f * static_cast<float>(i);
       Shape(
           w, tree, "Crown", MeshKind::Cone, i % 2 ? kLeaves : kLeavesDark,
           {{0.0f, 1.4f + 0.7f * k, 0.0f}, {}, glm::vec3(1.8f - 0.45f * k, 1.2f, 1.8f - 0.45f * k)});
     }
   } else {
     Shape(w, tree, "Crown", MeshKind::Sphere, kLeaves, {{0.0f, 2.0f, 0.0f}, {}, glm::vec3(1.9f)});
-    Shape(w, tree, "Crown", MeshKind::Sphere, kLeavesDark,
-          {{0.5f, 1.6f, 0.3f}, {}, glm::vec3(1.2f)});
   }
   prefab::Blob(w, tree, "Shadow", palette::kShadow, {{0.3f, 0.03f, 0.2f}, {}, {2.6f, 1.0f, 2.6f}});
 }
@@ -108,7 +106,7 @@ void BuildTrackside(eng::World& world, eng::SceneObject& track, const LevelData&
       Shape(world, side, "Rail", MeshKind::Box, kFence,
             {{x, y, 0.5f * length}, {}, {0.08f, 0.08f, length + 20.0f}});
     }
-    for (float z = -10.0f; z < length + 10.0f; z += 3.0f) {
+    for (float z = -10.0f; z < length + 10.0f; z += 6.0f) {
       Shape(world, side, "Picket", MeshKind::Box, kFence,
             {{x, 0.45f, z}, {}, {0.12f, 0.9f, 0.12f}});
     }
