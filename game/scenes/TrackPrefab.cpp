@@ -65,18 +65,18 @@ void Lamp(eng::World& w, eng::SceneObject& parent, glm::vec3 at, float side) {
 void BuildTrackside(eng::World& world, eng::SceneObject& track, const LevelData& level) {
   const float length = level.trackLength + layout::kRestZ;
   eng::SceneObject& side = Node(world, track, "Trackside");
-  // Red blocks every other metre on the white kerbs.
+  // Red blocks of two metres, two apart, on the white kerbs.
   for (float x : {-3.0f, 3.0f}) {
-    for (float z = -20.0f; z < length + 10.0f; z += 2.0f) {
+    for (float z = -20.0f; z < length + 10.0f; z += 4.0f) {
       Shape(world, side, "KerbBlock", MeshKind::Box, palette::kKerbRed,
-            {{x, 0.005f, z}, {}, {0.52f, 0.26f, 1.0f}});
+            {{x, 0.005f, z}, {}, {0.52f, 0.26f, 2.0f}});
     }
     Shape(world, side, "EdgeLine", MeshKind::Box, palette::kStripe,
           {{x * 0.82f, 0.01f, 0.5f * length}, {}, {0.1f, 0.02f, length + 20.0f}});
   }
   // Scenery in slots along both sides, kinds and sizes from the slot's hash.
   int slot = 0;
-  for (float z = -16.0f; z < length + 40.0f; z += 5.0f) {
+  for (float z = -16.0f; z < length + 40.0f; z += 6.5f) {
     for (float s : {-1.0f, 1.0f}) {
       ++slot;
       const float r = Hash(slot, 1), near = Hash(slot, 2), size = 0.8f + 0.6f * Hash(slot, 3);
