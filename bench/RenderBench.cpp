@@ -16,12 +16,15 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlErrors.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/Options.h"
+#include "engine/runner/Scenario.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/GameSetup.h"
 
 namespace {
 
@@ -152,7 +155,57 @@ void BM_RenderFrame_540x960_DepthOfField(benchmark::State& state) {
   Run(state, true);
 }
 
+// The game's first level as a player sees it: the real scene (car, board, track with its
+// scenery, rival, interface), a tap on the track every 20th frame so the car drives, dust
+// and flames fly and money pops up.
+void BM_RenderLevel_540x960(benchmark::State& state) {
+  eng::Log::SetEcho(false);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  eng::WindowConfig config;
+  config.vsync = false;
+  config.hidden = true;
+  static std::unique_ptr<eng::Window> window = eng::Window::Open(config, error);
+  if (!window) {
+    state.SkipWithError(("no OpenGL context: " + error).c_str());
+    return;
+  }
+  eng::MemoryStore store;
+  eng::World world(store);
+  eng::Scenario scenario;
+  game::InstallGame(world, scenario, eng::Options{});
+  auto& renderer = world.AddSystem(std::make_unique<eng::Renderer>());
+  if (!renderer.Init()) {
+    state.SkipWithError("renderer set-up failed");
+    return;
+  }
+  renderer.SetTargetSize(window->drawableSize());
+  world.GetSystem<eng::Input>()->SetScreenSize(window->drawableSize());
+  world.LoadSceneNow(0);
+  for (int i = 0; i < 120; ++i) {
+    world.Frame(1.0f / 60.0f);
+    window->Swap();
+  }
+  eng::Input& input = *world.GetSystem<eng::Input>();
+  const glm::vec2 track{270.0f, 700.0f};
+  long frame = 0;
+  eng::GlErrors::Reset();
+  for (auto _ : state) {
+    if (frame % 20 == 0) input.FeedPointer(0, track, true);
+    if (frame % 20 == 1) input.FeedPointer(0, track, false);
+    ++frame;
+    world.Frame(1.0f / 60.0f);
+    window->Swap();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["draw_calls"] = renderer.stats().drawCalls;
+  state.counters["meshes"] = renderer.stats().meshes;
+  state.counters["gl_errors"] = eng::GlErrors::count();
+  world.Shutdown();
+}
+
 BENCHMARK(BM_RenderFrame_540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderLevel_540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrame_540x960_DepthOfField)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -115,9 +115,10 @@ void AudioMixer::Mix(int n) {
   }
   const float gain = muted ? 0.0f : std::max(masterVolume, 0.0f);
   for (int i = 0; i < n; ++i) {
-    // A soft knee instead of a hard clip when many sounds pile up.
-    const float x = mix_[static_cast<size_t>(i)] * gain;
-    const float y = std::tanh(x);
+    // A soft knee instead of a hard clip when many sounds pile up: tanh, by a rational
+    // approximation that is cheap per sample.
+    const float x = std::clamp(mix_[static_cast<size_t>(i)] * gain, -3.0f, 3.0f);
+    const float y = x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
     out_[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(y * 32767.0f));
   }
   outSize_ = n;

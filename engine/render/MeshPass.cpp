@@ -160,8 +160,16 @@ bool MeshPass::Init() {
   return true;
 }
 
-void MeshPass::Begin() {
+void MeshPass::Begin(const glm::mat4& m) {
   items_.clear();
+  // Rows of the view-projection combine into the clip planes (-w <= x, y, z <= w).
+  const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+      r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes_ = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (glm::vec4& p : planes_) {
+    const float n = glm::length(glm::vec3(p));
+    if (n > 0.0f) p /= n;
+  }
 }
 
 void MeshPass::Add(const MeshRenderer& r) {
@@ -170,6 +178,14 @@ void MeshPass::Add(const MeshRenderer& r) {
   Item item;
   item.mesh = static_cast<uint8_t>(kind);
   item.model = r.transform().localToWorld();
+  // Every unit mesh fits a sphere of radius sqrt(3)/2 around its origin.
+  const glm::vec3 centre(item.model[3]);
+  const float radius = 0.87f * std::max({glm::length(glm::vec3(item.model[0])),
+                                         glm::length(glm::vec3(item.model[1])),
+                                         glm::length(glm::vec3(item.model[2]))});
+  for (const glm::vec4& p : planes_) {
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return;
+  }
   item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
   if (const Material* m = r.sharedMaterial().get()) {
     // A material with no main colour draws white, as an untinted material does.

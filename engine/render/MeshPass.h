@@ -15,7 +15,8 @@ namespace eng {
 // The scene's mesh renderers, lit by one directional light and the sky's colours. Items are
 // gathered each frame into kept buffers, sorted by mesh and texture, and drawn as instanced
 // batches: one draw call per run of equal mesh and texture, the material colour and texture
-// offset travelling with each instance. Transparent colours (alpha below 1) draw after, far
+// offset travelling with each instance. An item whose bounding sphere lies outside the view is
+// not drawn. Transparent colours (alpha below 1) draw after, far
 // to near, without writing depth.
 class MeshPass {
  public:
@@ -28,7 +29,8 @@ class MeshPass {
   MeshPass& operator=(const MeshPass&) = delete;
 
   bool Init();
-  void Begin();
+  // Starts a frame seen through `viewProjection`: items wholly outside it are left out.
+  void Begin(const glm::mat4& viewProjection);
   void Add(const MeshRenderer& renderer);
   // Returns the draw calls made.
   int Draw(const FrameView& view);
@@ -53,6 +55,8 @@ class MeshPass {
   };
   int DrawRun(size_t begin, size_t end);
 
+  // The view's six planes (x, y, z the inward normal, w the offset), for the culling test.
+  std::array<glm::vec4, 6> planes_{};
   ShaderProgram program_;
   int viewProjection_ = -1, lightDir_ = -1, lightColor_ = -1, skyTop_ = -1, skyBottom_ = -1,
       textured_ = -1, texture_ = -1;

@@ -158,7 +158,7 @@ void BuildPlane(Builder& b) {
 // middle stays, the band within the radius of an edge curls onto a quarter circle.
 void BuildRoundedBox(Builder& b) {
   constexpr float r = kRoundedBoxRadius;
-  constexpr int band = 3;
+  constexpr int band = 2;
   float coords[2 * band + 2];
   for (int i = 0; i <= band; ++i) {
     coords[i] = -0.5f + r * static_cast<float>(i) / band;

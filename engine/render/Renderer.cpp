@@ -68,7 +68,7 @@ void Renderer::SetUpView(World& world) {
 }
 
 void Renderer::Collect(World& world) {
-  meshes_.Begin();
+  meshes_.Begin(view_.viewProjection);
   particles_.Begin();
   bool lit = false;
   view_.lightDirection = glm::normalize(glm::vec3(0.3f, -0.85f, 0.45f));

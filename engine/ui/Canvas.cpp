@@ -7,17 +7,32 @@
 
 namespace eng {
 
-void Canvas::Fit(glm::vec2 screenPixels) {
+namespace {
+
+glm::vec2 Screen(glm::vec2 pixels) {
+  return glm::max(pixels, glm::vec2(1.0f));
+}
+
+}  // namespace
+
+float Canvas::ScaleFor(glm::vec2 screenPixels) const {
   const glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1.0f));
-  const glm::vec2 screen = glm::max(screenPixels, glm::vec2(1.0f));
-  if (screenMatchMode == ScreenMatchMode::Expand) {
-    scaleFactor_ = std::min(screen.x / ref.x, screen.y / ref.y);
-  } else {
-    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    const float logScale =
-        std::log2(screen.x / ref.x) * (1.0f - match) + std::log2(screen.y / ref.y) * match;
-    scaleFactor_ = std::exp2(logScale);
-  }
+  const glm::vec2 screen = Screen(screenPixels);
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(screen.x / ref.x, screen.y / ref.y);
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float logScale =
+      std::log2(screen.x / ref.x) * (1.0f - match) + std::log2(screen.y / ref.y) * match;
+  return std::exp2(logScale);
+}
+
+glm::vec2 Canvas::SizeFor(glm::vec2 screenPixels) const {
+  return Screen(screenPixels) / ScaleFor(screenPixels);
+}
+
+void Canvas::Fit(glm::vec2 screenPixels) {
+  const glm::vec2 screen = Screen(screenPixels);
+  scaleFactor_ = ScaleFor(screenPixels);
   size_ = screen / scaleFactor_;
 
   // The canvas sits upright at the screen's centre whatever its parents do.

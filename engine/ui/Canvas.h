@@ -41,8 +41,12 @@ class Canvas : public ComponentOf<Canvas> {
   float scaleFactor() const { return scaleFactor_; }
   // Fits the canvas to a screen of that many pixels.
   void Fit(glm::vec2 screenPixels);
+  // The size Fit would give it on that screen.
+  glm::vec2 SizeFor(glm::vec2 screenPixels) const;
 
  private:
+  float ScaleFor(glm::vec2 screenPixels) const;
+
   glm::vec2 size_{1080.0f, 1920.0f};
   float scaleFactor_ = 1.0f;
 };

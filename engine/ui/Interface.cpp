@@ -32,6 +32,11 @@ void Interface::Layout() {
     Canvas* canvas = o->GetComponent<Canvas>();
     if (!canvas) continue;
     const glm::vec2 before = canvas->size();
+    // A canvas keeping its size keeps its elements where they are: nothing to read back.
+    if (canvas->SizeFor(screenSize_) == before) {
+      canvas->Fit(screenSize_);
+      continue;
+    }
     // Read the anchored positions under the old size, then put them back under the new one.
     relayout_.clear();
     CollectRects(*o, relayout_);

@@ -11,9 +11,9 @@
 #include "game/board/Upgrader.h"
 #include "game/presentation/UpgraderJuice.h"
 #include "game/scenes/BoardMount.h"
+#include "game/scenes/LazyModel.h"
 #include "game/scenes/LevelLayout.h"
 #include "game/scenes/Palette.h"
-#include "game/scenes/PartModels.h"
 #include "game/scenes/Shapes.h"
 
 namespace game {
@@ -45,23 +45,18 @@ eng::BoxCollider& Box(eng::SceneObject& o, glm::vec3 size, bool trigger, int lay
 }
 
 // The looks of one kind, one per level: the part's model, facing the camera, larger at each
-// level and in the level's colours.
-using Model = eng::SceneObject& (*)(eng::World&, eng::SceneObject&, const std::string&, int,
-                                    const Pose&);
-void Looks(eng::World& w, eng::SceneObject& parent, const char* stem, int levels, Model model,
+// level and in the level's colours, built when first shown.
+void Looks(eng::World& w, eng::SceneObject& parent, const char* stem, int levels, PartModel model,
            glm::vec3 euler, float size, eng::List<eng::Ptr<eng::SceneObject>>& out) {
   for (int l = 0; l < levels; ++l) {
     const float s = size * (0.34f + 0.03f * static_cast<float>(l));
-    eng::SceneObject& look =
-        model(w, parent, stem + std::to_string(l), l, {{}, euler, glm::vec3(s)});
+    eng::SceneObject& look = Node(w, parent, stem + std::to_string(l), {{}, euler, glm::vec3(s)});
+    auto& lazy = look.AddComponent<LazyModel>();
+    lazy.model = model;
+    lazy.level = l;
     look.SetActive(false);
     out.emplace_back(&look);
   }
-}
-
-eng::SceneObject& Chain(eng::World& w, eng::SceneObject& parent, const std::string& name, int level,
-                        const Pose& pose) {
-  return prefab::ChainModel(w, parent, name, level, 3, pose);
 }
 
 // What a held upgrader shows: it lifts toward the camera and grows, over a shadow on the board;
@@ -114,12 +109,12 @@ eng::SceneObject& UpgraderTemplate(eng::World& w) {
   u.levelText = &text;
 
   eng::SceneObject& looks = Node(w, t, "Looks");
-  Looks(w, looks, "wheel", 5, prefab::WheelModel, {0.0f, 90.0f, 0.0f}, 1.0f, u.wheels);
-  Looks(w, looks, "nitro", 5, prefab::NitroBottle, {0.0f, 0.0f, -20.0f}, 1.0f, u.nitros);
-  Looks(w, looks, "engine", 5, prefab::EngineBlock, {-25.0f, 20.0f, 0.0f}, 1.0f, u.engines);
-  Looks(w, looks, "roller", 5, prefab::RollerDrum, {-20.0f, 0.0f, 15.0f}, 1.0f, u.rollers);
-  Looks(w, looks, "digger", 3, prefab::DiggerModel, {-10.0f, 180.0f, 0.0f}, 1.1f, u.diggers);
-  Looks(w, looks, "chain", 3, Chain, {0.0f, 0.0f, 30.0f}, 1.1f, u.chains);
+  Looks(w, looks, "wheel", 5, PartModel::wheel, {0.0f, 90.0f, 0.0f}, 1.0f, u.wheels);
+  Looks(w, looks, "nitro", 5, PartModel::nitro, {0.0f, 0.0f, -20.0f}, 1.0f, u.nitros);
+  Looks(w, looks, "engine", 5, PartModel::engine, {-25.0f, 20.0f, 0.0f}, 1.0f, u.engines);
+  Looks(w, looks, "roller", 5, PartModel::roller, {-20.0f, 0.0f, 15.0f}, 1.0f, u.rollers);
+  Looks(w, looks, "digger", 3, PartModel::digger, {-10.0f, 180.0f, 0.0f}, 1.1f, u.diggers);
+  Looks(w, looks, "chain", 3, PartModel::chain, {0.0f, 0.0f, 30.0f}, 1.1f, u.chains);
   UpgraderLooks(w, t, looks, u);
   return t;
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string>
-#include <tuple>
 
 #include "engine/core/World.h"
 #include "engine/fx/AudioSource.h"
@@ -21,6 +20,7 @@
 #include "game/presentation/CoinPop.h"
 #include "game/presentation/EngineHum.h"
 #include "game/presentation/SoundBank.h"
+#include "game/scenes/LazyModel.h"
 #include "game/scenes/LevelLayout.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/PartModels.h"
@@ -39,6 +39,16 @@ using Models = eng::List<eng::Ptr<eng::SceneObject>>;
 // 0 to 2.
 constexpr int kPartLevels = 5;
 constexpr int kToolLevels = 3;
+
+// A part model built when the car first shows it.
+eng::SceneObject& Lazy(eng::World& w, eng::SceneObject& parent, const std::string& name,
+                       PartModel model, int level, const Pose& pose) {
+  eng::SceneObject& o = Node(w, parent, name, pose);
+  auto& lazy = o.AddComponent<LazyModel>();
+  lazy.model = model;
+  lazy.level = level;
+  return o;
+}
 
 float Grow(int l, float base, float step) {
   return base + step * static_cast<float>(l);
@@ -95,9 +105,8 @@ void Wheels(eng::World& w, eng::SceneObject& car, CarLevelManager& clm, CarPosit
     for (int l = 0; l < kPartLevels; ++l) {
       // Bigger tyres with a rim in the level's colour.
       const float d = Grow(l, 0.8f, 0.07f);
-      eng::SceneObject& tyre =
-          prefab::WheelModel(w, wheel, "WheelModel" + std::to_string(l), l,
-                             {{0.0f, Grow(l, 0.0f, 0.035f), 0.0f}, {}, {1.0f, d, d}});
+      eng::SceneObject& tyre = Lazy(w, wheel, "WheelModel" + std::to_string(l), PartModel::wheel, l,
+                                    {{0.0f, Grow(l, 0.0f, 0.035f), 0.0f}, {}, {1.0f, d, d}});
       tyre.SetActive(false);
       ws.wheels.emplace_back(&tyre);
     }
@@ -110,12 +119,12 @@ void Wheels(eng::World& w, eng::SceneObject& car, CarLevelManager& clm, CarPosit
       // Snow chains: links around the tread, across it.
       const float d = Grow(l, 0.86f, 0.08f);
       eng::SceneObject& chain = Node(w, wheel, name);
-      constexpr int kLinks = 10;
+      constexpr int kLinks = 6;
       for (int k = 0; k < kLinks; ++k) {
         const float a = 360.0f * static_cast<float>(k) / kLinks;
         eng::SceneObject& spoke = Node(w, chain, "Around", {{}, {a, 0.0f, 0.0f}});
-        prefab::ChainModel(w, spoke, "Cross", l, 1,
-                           {{0.0f, 0.5f * d, 0.0f}, {0.0f, 90.0f, 0.0f}, glm::vec3(0.45f)});
+        Shape(w, spoke, "Link", MeshKind::Torus, l == 1 ? palette::kChain : palette::kGold,
+              {{0.0f, 0.5f * d, 0.0f}, {}, {0.42f, 1.0f, 0.2f}});
       }
       chain.SetActive(false);
       ws.chains.emplace_back(&chain);
@@ -130,8 +139,8 @@ void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
   for (int l = 0; l < kPartLevels; ++l) {
     // The engine block on the bonnet grows and changes colour; level 0 is a small grey one.
     const float s = Grow(l, 0.6f, 0.11f);
-    eng::SceneObject& engine = prefab::EngineBlock(w, parts, "Engine" + std::to_string(l), l,
-                                                   {{0.0f, 1.0f + 0.3f * s, 0.95f}, {}, {s, s, s}});
+    eng::SceneObject& engine = Lazy(w, parts, "Engine" + std::to_string(l), PartModel::engine, l,
+                                    {{0.0f, 1.0f + 0.3f * s, 0.95f}, {}, {s, s, s}});
     engine.SetActive(false);
     clm.engineVisuals.emplace_back(&engine);
   }
@@ -142,8 +151,8 @@ void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
       continue;
     }
     const float r = Grow(l, 0.35f, 0.05f) / 0.6f;
-    eng::SceneObject& roller = prefab::RollerDrum(
-        w, parts, name, l, {{0.0f, 1.75f, 0.2f}, {}, {Grow(l, 0.9f, 0.1f), r, r}});
+    eng::SceneObject& roller = Lazy(w, parts, name, PartModel::roller, l,
+                                    {{0.0f, 1.75f, 0.2f}, {}, {Grow(l, 0.9f, 0.1f), r, r}});
     roller.SetActive(false);
     clm.rollers.emplace_back(&roller);
   }
@@ -222,19 +231,13 @@ void MoneyPopups(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
   eng::SceneObject& popup = w.CreateTemplate("MoneyVisual");
   popup.AddComponent<MoneyVisual>();
   popup.AddComponent<CoinPop>();
-  Shape(w, popup, "Coin", MeshKind::Cylinder, palette::kGold,
-        {{}, {90.0f, 0.0f, 0.0f}, {0.45f, 0.06f, 0.45f}});
+  // A struck coin beside the amount, drawn over the scene like the amount.
+  eng::SceneObject& coin = Node(w, popup, "Coin", {{-0.62f, 0.0f, 0.0f}});
+  auto& image = coin.AddComponent<eng::Image>();
+  image.sprite = "coin";
+  image.color = palette::kGold;
+  image.raycastTarget = false;
   w.CreateObject("Text", &popup).AddComponent<eng::Text>().color = palette::kGold;
-  // A coin drawn beside the amount, over the scene like the amount.
-  for (const auto& [name, sprite, color] :
-       {std::tuple{"CoinRim", "disc", palette::kGold},
-        {"CoinFace", "coin_face", glm::vec4(0.85f, 0.55f, 0.1f, 1.0f)}}) {
-    eng::SceneObject& part = Node(w, popup, name, {{-0.62f, 0.0f, 0.0f}});
-    auto& image = part.AddComponent<eng::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = false;
-  }
   clm.moneyvisual = &popup;
 }
 

@@ -22,14 +22,10 @@ eng::SceneObject& WheelModel(eng::World& w, eng::SceneObject& parent, const std:
   Shape(w, root, "Tyre", MeshKind::Torus, palette::kWheel, {{}, sideways, {1.0f, 1.5f, 1.0f}});
   Shape(w, root, "Rim", MeshKind::Cylinder, palette::Level(level),
         {{}, sideways, {0.56f, 0.3f, 0.56f}});
-  Shape(w, root, "Hub", MeshKind::Cylinder, palette::kChrome,
-        {{}, sideways, {0.18f, 0.38f, 0.18f}});
-  const int spokes = 3 + level / 2;
-  for (int i = 0; i < spokes; ++i) {
+  // Two bars across the rim: four spokes that show the wheel turning.
+  for (float a : {0.0f, 90.0f}) {
     Shape(w, root, "Spoke", MeshKind::Box, Shade(palette::Level(level), 0.55f),
-          {{},
-           {180.0f * static_cast<float>(i) / static_cast<float>(spokes), 0.0f, 0.0f},
-           {0.34f, 0.07f, 0.54f}});
+          {{}, {a + 22.5f * static_cast<float>(level), 0.0f, 0.0f}, {0.34f, 0.08f, 0.54f}});
   }
   return root;
 }
@@ -41,12 +37,8 @@ eng::SceneObject& NitroBottle(eng::World& w, eng::SceneObject& parent, const std
         {{0.0f, -0.05f, 0.0f}, {}, {0.9f, 0.9f, 0.9f}});
   Shape(w, root, "Band", MeshKind::Cylinder, palette::Level(level),
         {{0.0f, 0.0f, 0.0f}, {}, {0.47f, 0.14f, 0.47f}});
-  Shape(w, root, "Label", MeshKind::Cylinder, palette::kStripe,
-        {{0.0f, -0.2f, 0.0f}, {}, {0.465f, 0.06f, 0.465f}});
-  Shape(w, root, "Neck", MeshKind::Cylinder, palette::kChrome,
-        {{0.0f, 0.45f, 0.0f}, {}, {0.16f, 0.14f, 0.16f}});
-  Shape(w, root, "Valve", MeshKind::RoundedBox, palette::kChrome,
-        {{0.0f, 0.53f, 0.0f}, {}, {0.32f, 0.07f, 0.1f}});
+  Shape(w, root, "Valve", MeshKind::Cylinder, palette::kChrome,
+        {{0.0f, 0.48f, 0.0f}, {}, {0.18f, 0.16f, 0.18f}});
   return root;
 }
 
@@ -56,12 +48,11 @@ eng::SceneObject& EngineBlock(eng::World& w, eng::SceneObject& parent, const std
   Shape(w, root, "Block", MeshKind::RoundedBox, palette::kEngine, {{}, {}, {1.0f, 0.55f, 0.7f}});
   Shape(w, root, "Cover", MeshKind::RoundedBox, palette::Level(level),
         {{0.0f, 0.33f, 0.0f}, {}, {0.82f, 0.16f, 0.5f}});
-  const int pipes = 1 + (level + 1) / 2;
-  for (int i = 0; i < pipes; ++i) {
-    const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(pipes - 1)) * 0.26f;
-    Shape(w, root, "Pipe", MeshKind::Cylinder, palette::kChrome,
-          {{x, 0.5f, -0.1f}, {}, {0.11f, 0.22f, 0.11f}});
-  }
+  // The intake widens a step every second level.
+  Shape(w, root, "Intake", MeshKind::RoundedBox, palette::kChrome,
+        {{0.0f, 0.5f, -0.05f},
+         {},
+         {0.2f + 0.12f * static_cast<float>((level + 1) / 2), 0.2f, 0.22f}});
   Shape(w, root, "Fan", MeshKind::Cylinder, Shade(palette::kEngine, 0.5f),
         {{0.0f, 0.0f, 0.38f}, {90.0f, 0.0f, 0.0f}, {0.42f, 0.06f, 0.42f}});
   return root;
@@ -71,8 +62,6 @@ eng::SceneObject& RollerDrum(eng::World& w, eng::SceneObject& parent, const std:
                              int level, const Pose& pose) {
   eng::SceneObject& root = Node(w, parent, name, pose);
   const glm::vec3 sideways{0.0f, 0.0f, 90.0f};
-  Shape(w, root, "Axle", MeshKind::Cylinder, palette::kChrome,
-        {{}, sideways, {0.12f, 1.2f, 0.12f}});
   Shape(w, root, "Drum", MeshKind::Cylinder, palette::kRoller, {{}, sideways, {0.6f, 1.0f, 0.6f}});
   for (float x : {-0.5f, 0.5f}) {
     Shape(w, root, "Ring", MeshKind::Torus, palette::Level(level),
@@ -82,7 +71,7 @@ eng::SceneObject& RollerDrum(eng::World& w, eng::SceneObject& parent, const std:
 }
 
 void BladeTeeth(eng::World& w, eng::SceneObject& blade, int level) {
-  const int teeth = 4 + 2 * level;
+  const int teeth = 3 + level;
   for (int i = 0; i < teeth; ++i) {
     const float x = -0.5f + (static_cast<float>(i) + 0.5f) / static_cast<float>(teeth);
     Shape(w, blade, "Tooth", MeshKind::Wedge, palette::kChrome,
@@ -97,10 +86,8 @@ eng::SceneObject& DiggerModel(eng::World& w, eng::SceneObject& parent, const std
       Shape(w, root, "Blade", MeshKind::RoundedBox, level >= 2 ? palette::kGold : palette::kDigger,
             {{0.0f, 0.05f, 0.0f}, {-15.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 0.16f}});
   BladeTeeth(w, blade, level);
-  for (float x : {-0.3f, 0.3f}) {
-    Shape(w, root, "Arm", MeshKind::Cylinder, palette::kChrome,
-          {{x, 0.2f, -0.25f}, {60.0f, 0.0f, 0.0f}, {0.09f, 0.55f, 0.09f}});
-  }
+  Shape(w, root, "Arm", MeshKind::Cylinder, palette::kChrome,
+        {{0.0f, 0.2f, -0.25f}, {60.0f, 0.0f, 0.0f}, {0.12f, 0.55f, 0.12f}});
   return root;
 }
 

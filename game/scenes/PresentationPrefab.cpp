@@ -47,7 +47,7 @@ eng::Image& Picture(eng::SceneObject& o, glm::vec4 color) {
 }
 
 constexpr int kBursts = 4;
-constexpr int kCoins = 8;
+constexpr int kCoins = 6;
 
 // The hand: a dark rim, the skin and a sleeve cuff, each a sprite filling the element.
 void HandPicture(eng::World& world, eng::SceneObject& hand) {
@@ -78,13 +78,7 @@ void BuildCoinFlight(eng::World& world, eng::Text& counter) {
   for (int i = 0; i < kCoins; ++i) {
     eng::SceneObject& coin = prefab::Node(world, root, "Coin");
     coin.AddComponent<eng::RectTransform>().sizeDelta = {64.0f, 64.0f};
-    Picture(coin, palette::kGold).sprite = "disc";
-    eng::SceneObject& face = prefab::Node(world, coin, "Face");
-    auto& r = face.AddComponent<eng::RectTransform>();
-    r.anchorMin = {0.0f, 0.0f};
-    r.anchorMax = {1.0f, 1.0f};
-    r.sizeDelta = glm::vec2(0.0f);
-    Picture(face, {0.85f, 0.55f, 0.1f, 1.0f}).sprite = "coin_face";
+    Picture(coin, palette::kGold).sprite = "coin";
     flight.coins.emplace_back(&coin);
   }
 }

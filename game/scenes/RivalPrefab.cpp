@@ -96,9 +96,8 @@ eng::Image& ClothPart(eng::World& w, eng::SceneObject& cloth, const char* name, 
   return Picture(o, color);
 }
 
-// A small flag on a pole, left of the name: the striped cloth (the flag's own image) with a
-// fold of shade and one of light across it, so it flies, a thin dark rim, and a knob on top
-// of the pole.
+// A small flag on a pole, left of the name: the striped cloth (the flag's own image) and the
+// pole. Few parts: every element of the interface is laid out each frame.
 eng::Image& Flag(eng::World& w, eng::SceneObject& part, size_t design) {
   using namespace prefab;
   eng::SceneObject& o =
@@ -106,15 +105,7 @@ eng::Image& Flag(eng::World& w, eng::SceneObject& part, size_t design) {
   eng::Image& cloth = Picture(o, glm::vec4(1.0f));
   for (const Band& b : kFlags[design])
     ClothPart(w, o, "Band", b.min, b.max, b.color);
-  ClothPart(w, o, "Shade", {0.3f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.18f});
-  ClothPart(w, o, "Light", {0.72f, 0.0f}, {0.86f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.22f});
-  constexpr float rim = 0.07f;
-  ClothPart(w, o, "Rim", {0.0f, 0.0f}, {1.0f, rim}, palette::kInk);
-  ClothPart(w, o, "Rim", {0.0f, 1.0f - rim}, {1.0f, 1.0f}, palette::kInk);
-  ClothPart(w, o, "Rim", {1.0f - rim * 0.6f, 0.0f}, {1.0f, 1.0f}, palette::kInk);
   Picture(Element(w, o, "Pole", {0.0f, 0.5f}, {-2.0f, -8.0f}, {5.0f, 48.0f}), kPole);
-  Picture(Element(w, o, "Knob", {0.0f, 0.5f}, {-2.0f, 17.0f}, {10.0f, 10.0f}), palette::kGold)
-      .sprite = "disc";
   return cloth;
 }
 

@@ -38,16 +38,14 @@ void Tree(eng::World& w, eng::SceneObject& parent, glm::vec3 at, float size, boo
       Node(w, parent, "Tree", {at, {0.0f, 360.0f * size, 0.0f}, glm::vec3(size)});
   Shape(w, tree, "Trunk", MeshKind::Cylinder, kTrunk, {{0.0f, 0.6f, 0.0f}, {}, {0.3f, 1.2f, 0.3f}});
   if (pine) {
-    for (int i = 0; i < 3; ++i) {
-      const float k = static_cast<float>(i);
+    for (int i = 0; i < 2; ++i) {
+      const float k = 1.3f * static_cast<float>(i);
       Shape(
           w, tree, "Crown", MeshKind::Cone, i % 2 ? kLeaves : kLeavesDark,
           {{0.0f, 1.4f + 0.7f * k, 0.0f}, {}, glm::vec3(1.8f - 0.45f * k, 1.2f, 1.8f - 0.45f * k)});
     }
   } else {
     Shape(w, tree, "Crown", MeshKind::Sphere, kLeaves, {{0.0f, 2.0f, 0.0f}, {}, glm::vec3(1.9f)});
-    Shape(w, tree, "Crown", MeshKind::Sphere, kLeavesDark,
-          {{0.5f, 1.6f, 0.3f}, {}, glm::vec3(1.2f)});
   }
   prefab::Blob(w, tree, "Shadow", palette::kShadow, {{0.3f, 0.03f, 0.2f}, {}, {2.6f, 1.0f, 2.6f}});
 }
@@ -67,18 +65,18 @@ void Lamp(eng::World& w, eng::SceneObject& parent, glm::vec3 at, float side) {
 void BuildTrackside(eng::World& world, eng::SceneObject& track, const LevelData& level) {
   const float length = level.trackLength + layout::kRestZ;
   eng::SceneObject& side = Node(world, track, "Trackside");
-  // Red blocks every other metre on the white kerbs.
+  // Red blocks of two metres, two apart, on the white kerbs.
   for (float x : {-3.0f, 3.0f}) {
-    for (float z = -20.0f; z < length + 10.0f; z += 2.0f) {
+    for (float z = -20.0f; z < length + 10.0f; z += 4.0f) {
       Shape(world, side, "KerbBlock", MeshKind::Box, palette::kKerbRed,
-            {{x, 0.005f, z}, {}, {0.52f, 0.26f, 1.0f}});
+            {{x, 0.005f, z}, {}, {0.52f, 0.26f, 2.0f}});
     }
     Shape(world, side, "EdgeLine", MeshKind::Box, palette::kStripe,
           {{x * 0.82f, 0.01f, 0.5f * length}, {}, {0.1f, 0.02f, length + 20.0f}});
   }
   // Scenery in slots along both sides, kinds and sizes from the slot's hash.
   int slot = 0;
-  for (float z = -16.0f; z < length + 40.0f; z += 5.0f) {
+  for (float z = -16.0f; z < length + 40.0f; z += 6.5f) {
     for (float s : {-1.0f, 1.0f}) {
       ++slot;
       const float r = Hash(slot, 1), near = Hash(slot, 2), size = 0.8f + 0.6f * Hash(slot, 3);
@@ -108,7 +106,7 @@ void BuildTrackside(eng::World& world, eng::SceneObject& track, const LevelData&
       Shape(world, side, "Rail", MeshKind::Box, kFence,
             {{x, y, 0.5f * length}, {}, {0.08f, 0.08f, length + 20.0f}});
     }
-    for (float z = -10.0f; z < length + 10.0f; z += 3.0f) {
+    for (float z = -10.0f; z < length + 10.0f; z += 6.0f) {
       Shape(world, side, "Picket", MeshKind::Box, kFence,
             {{x, 0.45f, z}, {}, {0.12f, 0.9f, 0.12f}});
     }

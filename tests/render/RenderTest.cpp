@@ -148,6 +148,24 @@ TEST_F(RenderTest, DrawsTheSceneAndTheInterfaceWithoutGlErrors) {
   EXPECT_EQ(eng::GlErrors::count(), 0);
 }
 
+// Meshes wholly outside the view are not drawn; one reaching into it from outside is.
+TEST_F(RenderTest, MeshesOutsideTheViewAreLeftOut) {
+  w.Frames(1);
+  const int seen = w.renderer->stats().meshes;
+  auto add = [&](glm::vec3 at, glm::vec3 scale) {
+    SceneObject& o = w.world->CreateObject("Extra");
+    o.transform().SetPosition(at);
+    o.transform().SetLocalScale(scale);
+    o.AddComponent<eng::MeshRenderer>().SetSharedMaterial(Colour({0.2f, 0.2f, 0.9f, 1.0f}));
+  };
+  add({0.0f, 1.0f, -20.0f}, glm::vec3(1.0f));                        // behind the camera
+  add({60.0f, 1.0f, 5.0f}, glm::vec3(1.0f));                         // far off to the right
+  add({0.0f, 1.0f, camera->farClipPlane + 50.0f}, glm::vec3(1.0f));  // past the far plane
+  add({30.0f, 1.0f, 5.0f}, glm::vec3(60.0f));  // outside, but big enough to reach in
+  w.Frames(1);
+  EXPECT_EQ(w.renderer->stats().meshes, seen + 1);
+}
+
 TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrameTopRowFirst) {
   w.Frames(2);
   const std::string path = testing::TempDir() + "tapdrive-render-shot/frame.png";
