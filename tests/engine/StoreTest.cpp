@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/store/JsonStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 
@@ -109,6 +110,19 @@ struct SqliteFactory {
   }
 };
 
+// The browser's store: what it hands to its storage is all a reload sees.
+struct JsonFactory {
+  static constexpr const char* kName = "Json";
+  std::string saved;
+  std::unique_ptr<PrefStore> Open() {
+    return std::make_unique<JsonStore>(saved, [this](const std::string& d) {
+      saved = d;
+      return true;
+    });
+  }
+  void Reopen(std::unique_ptr<PrefStore>& store) { store = Open(); }
+};
+
 template <class Factory>
 class StoreTest : public testing::Test {
  protected:
@@ -134,7 +148,7 @@ struct FactoryName {
     return T::kName;
   }
 };
-using Factories = testing::Types<MemoryFactory, SqliteFactory>;
+using Factories = testing::Types<MemoryFactory, SqliteFactory, JsonFactory>;
 TYPED_TEST_SUITE(StoreTest, Factories, FactoryName);
 
 TYPED_TEST(StoreTest, ValuesOfEachTypeRoundTrip) {

@@ -1,0 +1,126 @@
+#include "engine/store/JsonStore.h"
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+// JSON has no infinity or NaN: those floats are kept as their names.
+nlohmann::json FloatJson(float v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  return v;
+}
+
+std::optional<float> FloatFrom(const nlohmann::json& j) {
+  if (j.is_number()) return j.get<float>();
+  if (j == "nan") return std::numeric_limits<float>::quiet_NaN();
+  if (j == "inf") return std::numeric_limits<float>::infinity();
+  if (j == "-inf") return -std::numeric_limits<float>::infinity();
+  return std::nullopt;
+}
+
+// One entry as {"int": 3}, {"float": 1.5} or {"string": "x"}; nullopt for anything else.
+std::optional<PrefStore::Value> ValueFrom(const nlohmann::json& j) {
+  if (!j.is_object() || j.size() != 1) return std::nullopt;
+  const auto entry = j.begin();
+  const std::string& type = entry.key();
+  const nlohmann::json& v = entry.value();
+  if (type == "int" && v.is_number_integer()) {
+    const auto n = v.get<long long>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+      return std::nullopt;
+    }
+    return static_cast<int>(n);
+  }
+  if (type == "float") {
+    if (auto f = FloatFrom(v)) return *f;
+    return std::nullopt;
+  }
+  if (type == "string" && v.is_string()) return v.get<std::string>();
+  return std::nullopt;
+}
+
+}  // namespace
+
+JsonStore::JsonStore(const std::string& document, Save save) : save_(std::move(save)) {
+  if (document.empty()) return;
+  const nlohmann::json j = nlohmann::json::parse(document, nullptr, false);
+  if (!j.is_object() || !j.contains("values") || !j["values"].is_object()) {
+    Log::Write("save: the saved document cannot be read; starting with an empty store");
+    return;
+  }
+  for (const auto& [key, entry] : j["values"].items()) {
+    if (auto v = ValueFrom(entry)) {
+      values_.Write(key, *v);
+    } else {
+      Log::Write("save: the saved value of '" + key + "' cannot be read; it is left out");
+    }
+  }
+}
+
+std::optional<PrefStore::Value> JsonStore::Read(const std::string& key) const {
+  return values_.Read(key);
+}
+
+void JsonStore::Write(const std::string& key, const Value& value) {
+  values_.Write(key, value);
+  Commit();
+}
+
+void JsonStore::DeleteKey(const std::string& key) {
+  values_.DeleteKey(key);
+  Commit();
+}
+
+void JsonStore::DeleteAll() {
+  values_.DeleteAll();
+  Commit();
+}
+
+std::vector<PrefStore::Entry> JsonStore::Entries() const {
+  return values_.Entries();
+}
+
+void JsonStore::Transaction(const std::function<void()>& writes) {
+  ++depth_;
+  try {
+    values_.Transaction(writes);
+  } catch (...) {
+    --depth_;
+    throw;
+  }
+  --depth_;
+  Commit();
+}
+
+std::string JsonStore::Document() const {
+  nlohmann::json values = nlohmann::json::object();
+  for (const auto& [key, value] : values_.Entries()) {
+    if (const int* i = std::get_if<int>(&value)) {
+      values[key] = {{"int", *i}};
+    } else if (const float* f = std::get_if<float>(&value)) {
+      values[key] = {{"float", FloatJson(*f)}};
+    } else {
+      values[key] = {{"string", std::get<std::string>(value)}};
+    }
+  }
+  // Strings the game did not write as UTF-8 must not stop the save.
+  return nlohmann::json{{"version", 1}, {"values", values}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void JsonStore::Commit() {
+  if (depth_ > 0 || !save_) return;
+  if (!save_(Document())) {
+    ++failedSaves_;
+    Log::Write("save: the store could not be kept; the last saved state stays");
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,87 @@
+// What the browser's store adds to the shared store tests (tests/engine/StoreTest.cpp): when it
+// saves, what it does with a document it cannot read, and a save the browser refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/JsonStore.h"
+
+namespace eng {
+namespace {
+
+struct Saves {
+  std::vector<std::string> documents;
+  bool accept = true;
+  JsonStore::Save Sink() {
+    return [this](const std::string& d) {
+      if (accept) documents.push_back(d);
+      return accept;
+    };
+  }
+};
+
+TEST(JsonStoreTest, AGroupOfWritesIsSavedOnceAndWhole) {
+  Saves saves;
+  JsonStore store("", saves.Sink());
+  store.SetInt("single", 1);
+  ASSERT_EQ(saves.documents.size(), 1u);
+  store.Transaction([&] {
+    store.SetInt("dock0", 3);
+    store.Transaction([&] { store.SetString("dock0type", "nitro"); });
+    store.DeleteKey("single");
+  });
+  ASSERT_EQ(saves.documents.size(), 2u);
+  JsonStore reloaded(saves.documents.back(), nullptr);
+  EXPECT_EQ(reloaded.GetInt("dock0"), 3);
+  EXPECT_EQ(reloaded.GetString("dock0type"), "nitro");
+  EXPECT_FALSE(reloaded.HasKey("single"));
+
+  // A group that throws saves nothing: the last saved document stays the whole truth.
+  EXPECT_THROW(store.Transaction([&] {
+    store.SetInt("dock0", 4);
+    throw std::runtime_error("half way");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(saves.documents.size(), 2u);
+  EXPECT_EQ(store.GetInt("dock0"), 3);
+}
+
+TEST(JsonStoreTest, WhatCannotBeReadIsLoggedAndLeftOut) {
+  struct Case {
+    const char* document;
+    int money;  // -1: the store starts empty
+  };
+  const Case cases[] = {
+      {"not json", -1},
+      {"[1, 2]", -1},
+      {R"({"version": 1})", -1},
+      {R"({"version": 1, "values": {"money": {"int": 5}, "bad": {"int": "x"}}})", 5},
+      {R"({"version": 1, "values": {"money": {"int": 5}, "big": {"int": 9999999999}}})", 5},
+      {R"({"version": 1, "values": {"money": {"int": 5}, "two": {"int": 1, "float": 2}}})", 5},
+      {R"({"version": 1, "values": {"money": {"int": 5}, "odd": {"bool": true}}})", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    LogCapture log;
+    JsonStore store(c.document, nullptr);
+    EXPECT_EQ(store.GetInt("money", -1), c.money);
+    EXPECT_EQ(store.Entries().size(), c.money < 0 ? 0u : 1u);
+    EXPECT_TRUE(log.Contains("cannot be read"));
+  }
+}
+
+TEST(JsonStoreTest, ARefusedSaveIsCountedAndTheValueStaysInMemory) {
+  Saves saves;
+  saves.accept = false;
+  LogCapture log;
+  JsonStore store("", saves.Sink());
+  store.SetFloat("money", 12.0f);
+  EXPECT_EQ(store.failedSaves(), 1);
+  EXPECT_EQ(store.GetFloat("money"), 12.0f);
+  EXPECT_TRUE(log.Contains("could not be kept"));
+}
+
+}  // namespace
+}  // namespace eng
