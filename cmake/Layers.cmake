@@ -7,13 +7,15 @@ set(TAPDRIVE_LAYER_ROOT ${PROJECT_BINARY_DIR}/layers)
 
 # Outside engine/platform, <SDL2/...> finds a header that stops the build; <SDL.h> has no
 # include path there at all.
-find_path(TAPDRIVE_SDL_HEADERS SDL.h PATH_SUFFIXES SDL2 REQUIRED)
-file(GLOB sdl_headers ${TAPDRIVE_SDL_HEADERS}/*.h)
-foreach(header ${sdl_headers})
-  get_filename_component(name ${header} NAME)
-  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/sdl-fence/SDL2/${name}
-       CONTENT "#error \"SDL belongs to engine/platform alone (docs/engine.md)\"\n")
-endforeach()
+if(NOT EMSCRIPTEN)
+  find_path(TAPDRIVE_SDL_HEADERS SDL.h PATH_SUFFIXES SDL2 REQUIRED)
+  file(GLOB sdl_headers ${TAPDRIVE_SDL_HEADERS}/*.h)
+  foreach(header ${sdl_headers})
+    get_filename_component(name ${header} NAME)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/sdl-fence/SDL2/${name}
+         CONTENT "#error \"SDL belongs to engine/platform alone (docs/engine.md)\"\n")
+  endforeach()
+endif()
 add_library(tapdrive_no_sdl INTERFACE)
 target_include_directories(tapdrive_no_sdl INTERFACE ${PROJECT_BINARY_DIR}/sdl-fence)
 
@@ -25,6 +27,13 @@ set_property(GLOBAL PROPERTY TAPDRIVE_LAYER_FOLDERS "")
 function(tapdrive_layer target folder)
   cmake_parse_arguments(PARSE_ARGV 2 arg "SDL" "" "USES;PRIVATE_USES")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  # A web/ folder is the browser's backend; the web build leaves out what needs SDL, SQLite or
+  # desktop GL instead (TAPDRIVE_NOT_ON_WEB, cmake/Web.cmake).
+  if(EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "${TAPDRIVE_NOT_ON_WEB}")
+  else()
+    list(FILTER sources EXCLUDE REGEX "/web/")
+  endif()
   set(root ${TAPDRIVE_LAYER_ROOT}/${target})
   get_filename_component(parent ${root}/${folder} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})

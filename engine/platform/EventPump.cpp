@@ -72,11 +72,7 @@ void EventPump::Pump(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
 }
 
 void EventPump::Pointer(int finger, glm::vec2 position, bool down) {
-  if (pointerFilter && pointerFilter(finger, position, down)) {
-    if (input_.fedDown(finger)) input_.FeedPointer(finger, position, false);
-    return;
-  }
-  input_.FeedPointer(finger, position, down);
+  FeedPointer(input_, finger, position, down);
 }
 
 int EventPump::FingerSlot(SDL_FingerID id, bool claim) {

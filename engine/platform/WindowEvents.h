@@ -26,6 +26,10 @@ class WindowEvents {
   // Sees every pointer event before the game; returning true keeps it from the game (a
   // panel drawn over everything). A finger the game holds is released to it first.
   std::function<bool(int finger, glm::vec2 position, bool down)> pointerFilter;
+
+ protected:
+  // One pointer event for `input`, through pointerFilter.
+  void FeedPointer(Input& input, int finger, glm::vec2 position, bool down) const;
 };
 
 // The SDL event pump feeding `input`; it also opens the game controllers as they appear.

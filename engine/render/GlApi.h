@@ -2,8 +2,13 @@
 
 // OpenGL 3.3 core entry points, linked straight from the system's GL library (glvnd), which
 // dispatches to whichever context SDL made current (GLX or EGL).
+// In the browser they are OpenGL ES 3.0 (WebGL2), through emscripten.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#endif
 
 #include "engine/render/GlErrors.h"
 

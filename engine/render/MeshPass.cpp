@@ -215,10 +215,29 @@ int MeshPass::DrawRun(size_t begin, size_t end) {
   }
   program_.Set(textured_, first.texture != kNone ? 1 : 0);
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, first.texture == kBlob ? blob_ : stripes_));
-  GL_CHECK(glDrawElementsInstancedBaseVertex(
-      GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
-      reinterpret_cast<void*>(static_cast<size_t>(range.firstIndex) * sizeof(uint32_t)),
-      static_cast<GLsizei>(end - begin), range.baseVertex));
+  const auto indices =
+      reinterpret_cast<void*>(static_cast<size_t>(range.firstIndex) * sizeof(uint32_t));
+#ifdef __EMSCRIPTEN__
+  // WebGL2 has no base vertex: the vertex attributes start at the mesh's first vertex instead.
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
+  const auto vertexStride = static_cast<GLsizei>(sizeof(MeshVertex));
+  const size_t firstVertex = static_cast<size_t>(range.baseVertex) * sizeof(MeshVertex);
+  GL_CHECK(
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexStride,
+                            reinterpret_cast<void*>(firstVertex + offsetof(MeshVertex, position))));
+  GL_CHECK(
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexStride,
+                            reinterpret_cast<void*>(firstVertex + offsetof(MeshVertex, normal))));
+  GL_CHECK(glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, vertexStride,
+                                 reinterpret_cast<void*>(firstVertex + offsetof(MeshVertex, uv))));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_));
+  GL_CHECK(glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT, indices,
+                                   static_cast<GLsizei>(end - begin)));
+#else
+  GL_CHECK(glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                                             indices, static_cast<GLsizei>(end - begin),
+                                             range.baseVertex));
+#endif
   return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/ShaderProgram.h"
 
 #include <string>
+#include <string_view>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -10,9 +11,17 @@
 namespace eng {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr const char* kShaderHeader = kWebGl2ShaderHeader;
+#else
+constexpr const char* kShaderHeader = kDesktopShaderHeader;
+#endif
+
 GLuint Compile(const char* name, GLenum kind, const char* source) {
   const GLuint s = glCreateShader(kind);
-  GL_CHECK(glShaderSource(s, 1, &source, nullptr));
+  const std::string text = WithShaderHeader(source, kShaderHeader);
+  const char* chars = text.c_str();
+  GL_CHECK(glShaderSource(s, 1, &chars, nullptr));
   GL_CHECK(glCompileShader(s));
   GLint ok = 0;
   GL_CHECK(glGetShaderiv(s, GL_COMPILE_STATUS, &ok));
@@ -27,6 +36,13 @@ GLuint Compile(const char* name, GLenum kind, const char* source) {
 }
 
 }  // namespace
+
+std::string WithShaderHeader(const char* source, const char* header) {
+  std::string_view body(source);
+  const std::string_view desktop(kDesktopShaderHeader);
+  if (body.substr(0, desktop.size()) == desktop) body.remove_prefix(desktop.size());
+  return std::string(header) + std::string(body);
+}
 
 ShaderProgram::~ShaderProgram() {
   if (program_) glDeleteProgram(program_);

@@ -6,6 +6,14 @@
 
 namespace eng {
 
+// The first lines of every shader on each GL the renderer runs on; sources are written with
+// the desktop's.
+inline constexpr const char* kDesktopShaderHeader = "#version 330 core\n";
+inline constexpr const char* kWebGl2ShaderHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+// `source` with its desktop version line (if any) replaced by `header`.
+std::string WithShaderHeader(const char* source, const char* header);
+
 // A linked vertex + fragment program. Build errors are logged with the program's name and
 // leave it invalid; drawing with an invalid program is skipped by its pass.
 class ShaderProgram {

@@ -74,8 +74,18 @@ std::string Shortest(F v) {
   if (!std::isfinite(v)) return NonFinite(v);
   if (v == 0) return "0";
   char buf[512];
+#ifdef __EMSCRIPTEN__
+  // The browser's libc++ has no floating-point to_chars: the fewest decimals that read back.
+  int n = 0;
+  for (int decimals = 0; decimals <= 60; ++decimals) {
+    n = std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
+    if (static_cast<F>(std::strtod(buf, nullptr)) == v) break;
+  }
+  return std::string(buf, static_cast<size_t>(n));
+#else
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   return std::string(buf, r.ptr);
+#endif
 }
 
 }  // namespace

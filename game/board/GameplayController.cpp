@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,8 +46,16 @@ bool ParsePrice(std::string_view piece, float& out) {
     piece.remove_suffix(1);
   if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
   if (piece.empty()) return false;
+#ifdef __EMSCRIPTEN__
+  // The browser's libc++ has no floating-point from_chars.
+  const std::string text(piece);
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(out);
+#else
   const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), out);
   return ec == std::errc() && end == piece.data() + piece.size() && std::isfinite(out);
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
@@ -64,8 +65,15 @@ void CoinFlight::LateTick() {
   if (counter->text != written_) {
     double value = 0.0;
     const std::string& t = counter->text;
+#ifdef __EMSCRIPTEN__
+    // The browser's libc++ has no floating-point from_chars.
+    char* end = nullptr;
+    value = std::strtod(t.c_str(), &end);
+    if (end == t.c_str()) return;  // not a number: leave the text alone
+#else
     const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
     if (r.ec != std::errc()) return;  // not a number: leave the text alone
+#endif
     const bool first = written_.empty();
     target_ = value;
     if (first || target_ < shown_) shown_ = target_;

@@ -34,8 +34,7 @@ AppAnalytics::~AppAnalytics() {
 
 void AppAnalytics::CheckDependencies(std::function<void(DependencyStatus)> onDone) {
   log_->Write(Make("dependency_check"));
-  std::lock_guard lock(workersMutex_);
-  workers_.emplace_back([this, onDone = std::move(onDone)] {
+  auto check = [this, onDone = std::move(onDone)] {
     const DependencyStatus status =
         log_->Ready() ? DependencyStatus::available : DependencyStatus::unavailableStorage;
     TelemetryRecord r = Make("dependency_check_completed");
@@ -51,7 +50,14 @@ void AppAnalytics::CheckDependencies(std::function<void(DependencyStatus)> onDon
     } catch (...) {
       eng::Log::Write("app analytics: dependency check handler failed");
     }
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the check runs before the call returns.
+  check();
+#else
+  std::lock_guard lock(workersMutex_);
+  workers_.emplace_back(std::move(check));
+#endif
 }
 
 void AppAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {

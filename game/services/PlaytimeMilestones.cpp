@@ -50,7 +50,9 @@ void PlaytimeMilestones::Tick() {
 
 void PlaytimeMilestones::OnQuit() {
   eng::PrefStore& store = world().store();
-  Write(store, saved::totalTimeSpent, Read(store, saved::totalTimeSpent) + sessionTime);
+  Write(store, saved::totalTimeSpent,
+        Read(store, saved::totalTimeSpent) + (sessionTime - savedSessionTime_));
+  savedSessionTime_ = sessionTime;
 }
 
 void PlaytimeMilestones::RewardedWatched() {

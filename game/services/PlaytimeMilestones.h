@@ -32,6 +32,11 @@ class PlaytimeMilestones : public eng::ComponentOf<PlaytimeMilestones> {
 
   void RewardedWatched();
   void InterWhatced();
+
+ private:
+  // The part of sessionTime already added to the saved total: the browser runs the quit hook
+  // each time the page is hidden, and a session must count once.
+  float savedSessionTime_ = 0.0f;
 };
 
 }  // namespace game
