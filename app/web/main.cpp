@@ -1,0 +1,196 @@
+// The game in a browser: the page's canvas, its touches and its storage around the same world
+// the desktop runs. Everything lives as long as the page, so it is made once and kept.
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AdOverlay.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/fx/AudioMixer.h"
+#include "engine/input/Input.h"
+#include "engine/platform/web/WebAudio.h"
+#include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebEvents.h"
+#include "engine/platform/web/WebRunner.h"
+#include "engine/platform/web/WebStorage.h"
+#include "engine/render/Renderer.h"
+#include "engine/runner/Options.h"
+#include "engine/runner/Scenario.h"
+#include "engine/store/JsonStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/GameplayController.h"
+#include "game/board/Upgrader.h"
+#include "game/car/CarLevelManager.h"
+#include "game/flow/SavedState.h"
+#include "game/scenes/GameSetup.h"
+#include "game/services/AdService.h"
+#include "game/services/PublisherAnalytics.h"
+
+namespace {
+
+// Where the bundle's preloaded files sit in the page's file system (app/web/CMakeLists.txt).
+constexpr const char* kAssets = "/assets";
+constexpr const char* kFont = "/fonts/DejaVuSans-Bold.ttf";
+constexpr const char* kSaveKey = "tapdrive.save";
+
+struct Game {
+  eng::Options options;
+  std::unique_ptr<eng::JsonStore> store;
+  std::unique_ptr<eng::WebCanvas> canvas;
+  std::unique_ptr<eng::World> world;
+  eng::Scenario scenario;
+  std::unique_ptr<eng::WebEvents> events;
+  std::unique_ptr<game::AdOverlay> overlay;
+  std::unique_ptr<eng::WebAudio> audio;
+  std::unique_ptr<eng::WebRunner> runner;
+  std::string state;
+};
+
+Game* gGame = nullptr;
+
+// A point in drawable pixels (y up) as CSS pixels from the canvas's top left, as a page sees it.
+nlohmann::json CssPoint(const Game& g, glm::vec2 pixels) {
+  const glm::vec2 css(g.canvas->windowSize());
+  const glm::vec2 drawable(g.canvas->drawableSize());
+  const glm::vec2 scale = drawable / css;
+  return {pixels.x / scale.x, (drawable.y - pixels.y) / scale.y};
+}
+
+nlohmann::json OnScreen(const Game& g, const eng::SceneObject& o) {
+  const eng::Camera* camera = eng::Camera::Main(*g.world);
+  if (!camera) return nullptr;
+  const glm::vec3 p = camera->WorldToScreenPoint(o.transform().position());
+  if (p.z <= 0.0f) return nullptr;
+  return CssPoint(g, {p.x, p.y});
+}
+
+// Where a test's finger goes: the buy button, the first upgrader on the board, the car.
+nlohmann::json Targets(const Game& g) {
+  nlohmann::json out = {{"buy", nullptr}, {"upgrader", nullptr}, {"car", nullptr}};
+  eng::World& w = *g.world;
+  if (auto* board = w.FindObjectOfType<game::GameplayController>()) {
+    if (eng::Button* buy = board->spawnerButton.get()) {
+      if (auto* rect = buy->object().GetComponent<eng::RectTransform>()) {
+        out["buy"] = CssPoint(g, rect->screenRect().center());
+      }
+    }
+  }
+  for (game::Upgrader* u : w.FindObjectsOfType<game::Upgrader>()) {
+    if (u->targetDock) {
+      out["upgrader"] = OnScreen(g, u->object());
+      break;
+    }
+  }
+  if (auto* car = w.FindObjectOfType<game::CarLevelManager>())
+    out["car"] = OnScreen(g, car->object());
+  return out;
+}
+
+// What the page's tests read: the progress and where to touch. Nothing here can be written,
+// and nothing in it is private to the player beyond the game's own progress.
+const std::string& State(Game& g) {
+  const eng::PrefStore& store = *g.store;
+  nlohmann::json s = {
+      {"frames", g.runner->frames()},
+      {"firstFrameMs", g.runner->firstFrameMs()},
+      {"scene", g.world->sceneIndex()},
+      {"paused", g.world->time().paused},
+      {"money", game::Read(store, game::saved::money)},
+      {"level", game::Read(store, game::saved::fakeLevelNumber)},
+      {"spawned", game::Read(store, game::saved::spawnNumber)},
+      {"canvas", {g.canvas->drawableSize().x, g.canvas->drawableSize().y}},
+      {"css", {g.canvas->windowSize().x, g.canvas->windowSize().y}},
+      {"failedSaves", g.store->failedSaves()},
+      {"targets", Targets(g)},
+  };
+  if (auto* car = g.world->FindObjectOfType<game::CarLevelManager>()) {
+    s["car"] = {{"level", car->carLevel}, {"nitro", car->nitroLevel}};
+  }
+  g.state = s.dump();
+  return g.state;
+}
+
+bool Start(Game& g) {
+  // The game looks for its files where the bundle put them.
+  setenv("TAPDRIVE_ASSETS_DIR", kAssets, 1);
+  setenv("TAPDRIVE_FONT", kFont, 1);
+  g.options.remoteConfig = std::string(kAssets) + "/remote-config.example.json";
+  g.store = std::make_unique<eng::JsonStore>(
+      eng::LoadFromBrowser(kSaveKey),
+      [](const std::string& document) { return eng::KeepInBrowser(kSaveKey, document); });
+
+  std::string error;
+  g.canvas = eng::WebCanvas::Open(error);
+  if (!g.canvas) {
+    eng::Log::Write("tapdrive: " + error);
+    return false;
+  }
+  eng::Log::Write("canvas: " + g.canvas->description());
+  g.world = std::make_unique<eng::World>(*g.store, g.options.seed);
+  game::InstallGame(*g.world, g.scenario, g.options);
+  auto& renderer = g.world->AddSystem(std::make_unique<eng::Renderer>());
+  auto* input = g.world->GetSystem<eng::Input>();
+  if (!renderer.Init() || !input) {
+    eng::Log::Write("tapdrive: the renderer cannot run on this browser's WebGL2");
+    return false;
+  }
+  if (!g.world->LoadSceneNow(0)) eng::Log::Write("tapdrive: the first scene could not be built");
+
+  g.events = std::make_unique<eng::WebEvents>(*input);
+  g.overlay = std::make_unique<game::AdOverlay>(g.world->GetSystem<game::AdService>(),
+                                                g.world->GetSystem<game::PublisherAnalytics>());
+  renderer.overlay = [&g](eng::UiBatch& ui) { g.overlay->Paint(ui); };
+  g.events->pointerFilter = [&g](int finger, glm::vec2 p, bool down) {
+    return g.overlay->Pointer(finger, p, down);
+  };
+  g.events->SetSizes(g.canvas->windowSize(), g.canvas->drawableSize());
+  if (auto* mixer = g.world->GetSystem<eng::AudioMixer>()) {
+    g.audio = std::make_unique<eng::WebAudio>(*mixer);
+  }
+  g.runner = std::make_unique<eng::WebRunner>(*g.world, *g.canvas, renderer, *g.events);
+  eng::Log::Write("tapdrive " TAPDRIVE_VERSION " started in the browser");
+  g.runner->Start();
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The JSON text behind window.tapdrive.state() (index.html); "{}" before the game runs.
+EMSCRIPTEN_KEEPALIVE const char* tapdrive_state() {
+  if (!gGame || !gGame->runner) return "{}";
+  return State(*gGame).c_str();
+}
+
+// The page is being left (a reload, a closed tab): save as when it goes hidden.
+EMSCRIPTEN_KEEPALIVE void tapdrive_page_hidden() {
+  if (gGame && gGame->runner) gGame->runner->Hide();
+}
+}
+
+int main() {
+  gGame = new Game();
+  bool started = false;
+  try {
+    started = Start(*gGame);
+  } catch (const std::exception& e) {
+    eng::Log::Write(std::string("tapdrive: ") + e.what());
+  }
+  if (!started) {
+    EM_ASM({
+      if (Module.showError)
+        Module.showError('This browser cannot run tapdrive (WebGL2 is needed).');
+    });
+    return 1;
+  }
+  return 0;
+}

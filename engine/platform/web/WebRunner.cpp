@@ -1,0 +1,53 @@
+#include "engine/platform/web/WebRunner.h"
+
+#include <emscripten/emscripten.h>
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebEvents.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+WebRunner::WebRunner(World& world, WebCanvas& canvas, Renderer& renderer, WebEvents& events)
+    : world_(world), canvas_(canvas), renderer_(renderer), events_(events) {
+  events_.onHidden = [this] { Hide(); };
+}
+
+void WebRunner::Start() {
+  // 0 frames a second: the browser's animation frames set the pace.
+  emscripten_set_main_loop_arg([](void* self) { static_cast<WebRunner*>(self)->Frame(); }, this, 0,
+                               false);
+}
+
+void WebRunner::Frame() {
+  hidden_ = false;
+  if (events_.TakeResize()) canvas_.Fit();
+  events_.Pump(canvas_.windowSize(), canvas_.drawableSize());
+  if (events_.TakeFocusLoss()) world_.time().paused = true;
+  renderer_.SetTargetSize(canvas_.drawableSize());
+  world_.Frame(clock_.Tick());
+  if (++frames_ == 1) firstFrameMs_ = emscripten_get_now();
+}
+
+void WebRunner::Hide() {
+  if (hidden_) return;
+  hidden_ = true;
+  world_.time().paused = true;
+  for (Component* c : world_.FindObjectsOfType<Component>()) {
+    // One hook that fails must not keep the others from saving.
+    try {
+      c->OnQuit();
+    } catch (const std::exception& e) {
+      Log::Write(std::string("quit hook of ") + c->TypeName() + " failed: " + e.what());
+    }
+  }
+  Log::Write("page hidden: paused and saved");
+}
+
+}  // namespace eng

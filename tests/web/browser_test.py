@@ -1,0 +1,174 @@
+#!/usr/bin/python3
+"""The web bundle in headless Chromium as a phone (390x844 CSS pixels at device pixel ratio 3,
+touch): the first frame, a picture on the canvas, a buy and a drag by real touch events, and
+the progress kept over a reload. Usage: browser_test.py BUNDLE_DIR"""
+
+import functools
+import http.server
+import io
+import json
+import sys
+import threading
+import time
+import unittest
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+
+BUNDLE = sys.argv.pop(1) if len(sys.argv) > 1 else "build/web"
+WIDTH, HEIGHT, RATIO = 390, 844, 3.0
+# Waits for the game, not limits on its speed: software GL at three times the pixels is slow.
+PATIENCE = 120.0
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    """The bundle on 127.0.0.1 at a free port, in a thread."""
+    handler = functools.partial(QuietHandler, directory=directory)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def phone():
+    options = Options()
+    options.binary_location = "/usr/bin/chromium"
+    for arg in ("--headless=new", "--no-sandbox", "--enable-unsafe-swiftshader",
+                "--use-angle=swiftshader", "--disable-dev-shm-usage",
+                f"--window-size={WIDTH},{HEIGHT}", "--autoplay-policy=no-user-gesture-required"):
+        options.add_argument(arg)
+    options.add_experimental_option("mobileEmulation", {
+        "deviceMetrics": {"width": WIDTH, "height": HEIGHT, "pixelRatio": RATIO, "touch": True}})
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class PhoneBrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve(BUNDLE)
+        cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
+        cls.driver = phone()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+
+    def state(self):
+        return json.loads(self.driver.execute_script("return window.tapdrive.state()"))
+
+    def wait_for(self, what, test):
+        end = time.monotonic() + PATIENCE
+        while time.monotonic() < end:
+            s = self.state()
+            if s and test(s):
+                return s
+            time.sleep(0.1)
+        self.fail(f"waited {PATIENCE:.0f} s for {what}; last state {self.state()}")
+
+    def wait_frames(self, n):
+        start = self.state()["frames"]
+        return self.wait_for(f"{n} more frames", lambda s: s["frames"] >= start + n)
+
+    def finger(self):
+        return ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+
+    def tap(self, at):
+        a = self.finger()
+        a.pointer_action.move_to_location(int(at[0]), int(at[1])).pointer_down()
+        a.pointer_action.pause(self.frame * 2).pointer_up()
+        a.perform()
+        self.wait_frames(2)
+
+    def drag(self, start, end, steps=12):
+        """A finger put down at `start`, moved to `end` over a frame a step, held, lifted."""
+        a = self.finger()
+        a.pointer_action.move_to_location(int(start[0]), int(start[1])).pointer_down()
+        a.pointer_action.pause(self.frame * 2)
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i / steps
+            y = start[1] + (end[1] - start[1]) * i / steps
+            a.pointer_action.move_to_location(int(x), int(y)).pause(self.frame * 1.5)
+        # Long enough for a physics step at the drop point, so its triggers have been seen.
+        a.pointer_action.pause(self.frame * 4).pointer_up()
+        a.perform()
+        self.wait_frames(2)
+
+    def saved(self):
+        return json.loads(self.driver.execute_script(
+            "return window.localStorage.getItem('tapdrive.save')"))["values"]
+
+    def canvas_colours(self):
+        shot = Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
+        return len(set(shot.resize((WIDTH // 2, HEIGHT // 2)).getdata()))
+
+    def load(self):
+        self.driver.get(self.url)
+        s = self.wait_for("the first frame", lambda s: s.get("frames", 0) >= 1)
+        print(f"first frame {s['firstFrameMs']:.0f} ms after the page's start", file=sys.stderr)
+        return s
+
+    def test_a_phone_plays_and_keeps_its_progress(self):
+        s = self.load()
+        self.assertEqual(s["css"], [WIDTH, HEIGHT])
+        self.assertEqual(s["canvas"], [int(WIDTH * RATIO), int(HEIGHT * RATIO)])
+
+        # The level with its buy button; past the splash screen that swallows the first taps.
+        s = self.wait_for("the buy button", lambda s: s["targets"]["buy"] is not None)
+        start = s["frames"]
+        s = self.wait_for("the splash to go", lambda s: s["frames"] > start + 10)
+        self.assertGreater(self.canvas_colours(), 20, "the canvas shows next to nothing")
+        frames, clock = s["frames"], time.monotonic()
+        s = self.wait_frames(20)
+        fps = (s["frames"] - frames) / (time.monotonic() - clock)
+        # The touches wait out whole frames at the speed this browser draws.
+        self.frame = 1.0 / fps
+        print(f"{fps:.1f} frames a second at {s['canvas']} pixels", file=sys.stderr)
+
+        self.assertEqual((s["spawned"], s["car"]["nitro"]), (0, 0))
+        self.tap(s["targets"]["buy"])
+        s = self.wait_for("an upgrader on the board", lambda s: s["targets"]["upgrader"])
+        self.assertEqual(s["spawned"], 1)
+
+        self.drag(s["targets"]["upgrader"], s["targets"]["car"])
+        s = self.wait_for("the nitro on the car", lambda s: s["car"]["nitro"] == 1)
+        # A tap away from the board drives the car and pays.
+        self.tap((WIDTH * 0.1, HEIGHT * 0.07))
+        s = self.wait_for("money", lambda s: s["money"] > 0)
+        money = s["money"]
+
+        self.assertNotIn("totalTimeSpent", self.saved())
+        self.driver.refresh()
+        s = self.load()
+        saved = self.saved()
+        # Leaving the page ran the quit hooks (the board's save, the play time's).
+        self.assertGreater(saved["totalTimeSpent"]["float"], 0.0)
+        self.assertEqual(saved["Carnitrolevel"], {"int": 1})
+        s = self.wait_for("the level again", lambda s: "nitro" in s.get("car", {}))
+        s = self.wait_frames(5)
+        self.assertEqual(s["car"]["nitro"], 1)
+        self.assertEqual(s["spawned"], 1)
+        self.assertGreaterEqual(s["money"], money)
+        self.assertEqual(s["failedSaves"], 0)
+
+    def test_the_status_is_read_only(self):
+        self.load()
+        intact = self.driver.execute_script(
+            "window.tapdrive = null; window.tapdrive.state = null; "
+            "return typeof window.tapdrive.state === 'function' && "
+            "Object.isFrozen(window.tapdrive);")
+        self.assertIs(intact, True)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
