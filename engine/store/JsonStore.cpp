@@ -18,7 +18,12 @@ nlohmann::json FloatJson(float v) {
 }
 
 std::optional<float> FloatFrom(const nlohmann::json& j) {
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number()) {
+    // A hand-edited number past a float's range is unreadable, not a wrapped value.
+    const double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(d);
+  }
   if (j == "nan") return std::numeric_limits<float>::quiet_NaN();
   if (j == "inf") return std::numeric_limits<float>::infinity();
   if (j == "-inf") return -std::numeric_limits<float>::infinity();

@@ -61,6 +61,7 @@ TEST(JsonStoreTest, WhatCannotBeReadIsLoggedAndLeftOut) {
       {R"({"version": 1, "values": {"money": {"int": 5}, "big": {"int": 9999999999}}})", 5},
       {R"({"version": 1, "values": {"money": {"int": 5}, "two": {"int": 1, "float": 2}}})", 5},
       {R"({"version": 1, "values": {"money": {"int": 5}, "odd": {"bool": true}}})", 5},
+      {R"({"version": 1, "values": {"money": {"int": 5}, "huge": {"float": 1e300}}})", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
