@@ -91,7 +91,6 @@ WebEvents::WebEvents(Input& input) : input_(input) {
 }
 
 WebEvents::~WebEvents() {
-  Listen(nullptr);
   emscripten_html5_remove_all_event_listeners();
 }
 
