@@ -75,17 +75,17 @@ std::optional<PrefStore::Value> JsonStore::Read(const std::string& key) const {
 
 void JsonStore::Write(const std::string& key, const Value& value) {
   values_.Write(key, value);
-  Commit();
+  SaveNow();
 }
 
 void JsonStore::DeleteKey(const std::string& key) {
   values_.DeleteKey(key);
-  Commit();
+  SaveNow();
 }
 
 void JsonStore::DeleteAll() {
   values_.DeleteAll();
-  Commit();
+  SaveNow();
 }
 
 std::vector<PrefStore::Entry> JsonStore::Entries() const {
@@ -101,7 +101,7 @@ void JsonStore::Transaction(const std::function<void()>& writes) {
     throw;
   }
   --depth_;
-  Commit();
+  SaveNow();
 }
 
 std::string JsonStore::Document() const {
@@ -120,7 +120,7 @@ std::string JsonStore::Document() const {
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void JsonStore::Commit() {
+void JsonStore::SaveNow() {
   if (depth_ > 0 || !save_) return;
   if (!save_(Document())) {
     ++failedSaves_;

@@ -33,7 +33,8 @@ class JsonStore final : public PrefStore {
   int failedSaves() const { return failedSaves_; }
 
  private:
-  void Commit();
+  // Hands the document to `save`, unless a transaction is open.
+  void SaveNow();
 
   MemoryStore values_;
   Save save_;
