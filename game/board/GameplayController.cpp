@@ -21,6 +21,7 @@
 #include "game/flow/Truncate.h"
 #include "game/presentation/Juice.h"
 #include "game/services/AdService.h"
+#include "game/services/EventNames.h"
 #include "game/services/PublisherAnalytics.h"
 #include "game/services/RemoteSettings.h"
 
@@ -162,7 +163,7 @@ void GameplayController::SpawnUpgraderWithAdd() {
   ads.ShowRewardedVideo();
   ads.rewardedVideoShown.Add(*this, kRewardHandler, [this] { SpawnUpgraderReward(); });
   if (auto* analytics = world().GetSystem<PublisherAnalytics>()) {
-    analytics->CustomEvent("rw_tapped", Read(world().store(), saved::fakeLevelNumber),
+    analytics->CustomEvent(event::kRewardedTapped, Read(world().store(), saved::fakeLevelNumber),
                            EventParameters().Add("source", "get_item"));
   }
 }
@@ -177,7 +178,8 @@ void GameplayController::SpawnUpgraderReward() {
     }
   } unsubscribe{*this};
   if (auto* analytics = world().GetSystem<PublisherAnalytics>()) {
-    analytics->CustomEvent("rw_successful", Read(world().store(), saved::fakeLevelNumber),
+    analytics->CustomEvent(event::kRewardedSuccessful,
+                           Read(world().store(), saved::fakeLevelNumber),
                            EventParameters().Add("source", "get_item"));
   }
   PlaceNewUpgrader(true);

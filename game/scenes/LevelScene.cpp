@@ -19,6 +19,7 @@
 #include "game/car/HighScoreLine.h"
 #include "game/car/Rotator.h"
 #include "game/flow/MapButton.h"
+#include "game/flow/Tags.h"
 #include "game/presentation/GetBlur.h"
 #include "game/presentation/SceneVisualSettings.h"
 #include "game/presentation/SceneVisuals.h"
@@ -77,7 +78,7 @@ void Track(eng::World& w, eng::SceneObject& track, const LevelData& level) {
 
 void Finish(eng::World& w, eng::SceneObject& track, float z) {
   eng::SceneObject& finish = Node(w, track, "Finish", {{0.0f, 1.0f, z}});
-  finish.SetTag("Finish");
+  finish.SetTag(tag::kFinish);
   auto& trigger = finish.AddComponent<eng::BoxCollider>();
   trigger.isTrigger = true;
   trigger.size = {8.0f, 4.0f, 1.0f};
@@ -113,7 +114,7 @@ void Sky(eng::World& w, const LevelData& level, int number) {
 
 eng::SceneObject& MainCamera(eng::World& w, eng::SceneObject& car) {
   eng::SceneObject& cam = w.CreateObject("MainCamera");
-  cam.SetTag("MainCamera");
+  cam.SetTag(eng::Camera::kMainCameraTag);
   cam.transform().SetPosition(car.transform().position() + layout::kCameraOffset);
   cam.transform().SetEulerAngles({layout::kCameraPitch, 0.0f, 0.0f});
   cam.AddComponent<eng::Camera>().farClipPlane = 400.0f;

@@ -220,7 +220,7 @@ void BuildMapScene(eng::World& world) {
   sun.AddComponent<eng::Light>().kind = eng::LightKind::Directional;
   eng::SceneObject& path = world.CreateObject("MapPath");
   auto& cam = world.CreateObject("MapCamera").AddComponent<MapSceneCam>();
-  cam.object().SetTag("MainCamera");
+  cam.object().SetTag(eng::Camera::kMainCameraTag);
   cam.object().AddComponent<eng::Camera>().farClipPlane = 300.0f;
   const float length = kSpacing * static_cast<float>(kLevelCount);
   Shape(world, path, "Sea", MeshKind::Plane, kSea,
