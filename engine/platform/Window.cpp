@@ -4,7 +4,16 @@
 
 #include "engine/render/GlApi.h"
 
+// gcc names AddressSanitizer with a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TAPDRIVE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAPDRIVE_ASAN 1
+#endif
+#endif
+
+#if defined(TAPDRIVE_ASAN)
 #include <dlfcn.h>
 
 // The GL driver keeps allocations for the life of the process and is unloaded before the leak
@@ -35,7 +44,7 @@ SDL_Window* Sdl(void* window) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAPDRIVE_ASAN)
   KeepDriverLoaded();
 #endif
   // The game's own SIGINT and SIGTERM handlers end the loop and run the quit hooks.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -140,9 +141,9 @@ void AddTimeCommands(CommandTable& s) {
     ctx.advanceFrames(static_cast<long>(frames));
   });
   s.AddCommand("time-scale", 1, 1, "time-scale S", [](ScenarioContext& ctx, const Args& a) {
-    const double scale = NumberArg(a[0], "the time scale");
+    const float scale = Scenario::Float(a[0], "the time scale");
     if (scale < 0) throw ScenarioError("the time scale must not be negative");
-    ctx.world.time().timeScale = static_cast<float>(scale);
+    ctx.world.time().timeScale = scale;
   });
   s.AddCommand("echo", 0, 64, "echo TEXT...", [](ScenarioContext&, const Args& a) {
     std::string line;
@@ -175,7 +176,7 @@ void AddStoreCommands(CommandTable& s) {
                    }
                    s.SetInt(a[1], static_cast<int>(v));
                  } else if (a[0] == "float") {
-                   s.SetFloat(a[1], static_cast<float>(NumberArg(a[2], "the value")));
+                   s.SetFloat(a[1], Scenario::Float(a[2], "the value"));
                  } else if (a[0] == "string") {
                    s.SetString(a[1], a[2]);
                  } else {
@@ -295,6 +296,15 @@ double Scenario::Number(const std::string& s, const char* what) {
   } catch (...) {
   }
   throw ScenarioError(std::string(what) + " must be a number, not '" + s + "'");
+}
+
+float Scenario::Float(const std::string& s, const char* what) {
+  const double v = Number(s, what);
+  // Narrowing a double beyond a float's range is undefined behaviour.
+  if (std::fabs(v) > std::numeric_limits<float>::max()) {
+    throw ScenarioError(std::string(what) + " must lie within a float's range, not '" + s + "'");
+  }
+  return static_cast<float>(v);
 }
 
 std::string Scenario::Load(const std::string& path) {
