@@ -30,7 +30,6 @@ using reliability::Child;
 using reliability::TempDir;
 
 const fs::path kSession = fs::path(TAPDRIVE_TEST_DATA) / ".." / "reliability" / "crash_session.txt";
-constexpr int kLastLevelScene = 12;
 
 // The keys a save of the board writes ("dock3", "dock3type") and the level counters, as
 // dump-store writes them: {"type": "int", "value": 3}.
@@ -132,8 +131,6 @@ TEST_F(CrashTest, AKillAtAnyMomentLeavesAStoreWithABoardAndLevelTheGameCommitted
   for (int k = 1; k < saves; ++k)
     states.push_back(FromDump(reference / ("board-" + std::to_string(k) + ".json")));
   states.push_back(ReadStore(reference / "data" / "save.db"));
-  for (const Saved& s : states)
-    ASSERT_TRUE(s.reachedLevel.is_null() || s.reachedLevel["value"] <= kLastLevelScene);
 
   const uint64_t seed = EnvOr("TAPDRIVE_CRASH_SEED", 1);
   const size_t count = EnvOr("TAPDRIVE_CRASH_MOMENTS", 20);

@@ -80,14 +80,16 @@ TEST(X11WindowTest, ResizedUnfocusedAndClosedTheWindowedGamePausesAndSavesTheBoa
   Window w = 0;
   ASSERT_TRUE(WaitFor([&] { return (w = x.WindowOf(game.pid())) != 0; }, 10s));
 
-  // A few frames at each step; SDL reports a focus change a moment after X does.
+  // Some frames at each step. SDL reports a focus change only when a frame's event pump runs
+  // 200 ms after it, and forgets a loss that comes back before; the waits leave room for slow
+  // software-drawn frames.
   std::this_thread::sleep_for(500ms);
   x.Resize(w, 450, 800);
   std::this_thread::sleep_for(500ms);
   x.Focus(w);
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(1000ms);
   x.Focus(x.Other());
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(1500ms);
   x.Focus(w);
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(game.running()) << Text(dir / "game.txt");
@@ -95,7 +97,8 @@ TEST(X11WindowTest, ResizedUnfocusedAndClosedTheWindowedGamePausesAndSavesTheBoa
   ASSERT_EQ(game.Wait(30s), 0) << Text(dir / "game.txt");
   EXPECT_NE(Text(log).find("tapdrive quit"), std::string::npos);
 
-  // The last frame was drawn at the new size, with the pause card over the level.
+  // The last frame was drawn at the new size, with the pause card (its colour 0.10, 0.12, 0.20)
+  // over the level.
   int width = 0, height = 0, n = 0;
   unsigned char* px = stbi_load(shot.string().c_str(), &width, &height, &n, 3);
   ASSERT_NE(px, nullptr) << Text(dir / "game.txt");
