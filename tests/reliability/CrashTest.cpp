@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -135,53 +136,72 @@ TEST_F(CrashTest, AKillAtAnyMomentLeavesAStoreWithABoardAndLevelTheGameCommitted
   const uint64_t seed = EnvOr("TAPDRIVE_CRASH_SEED", 1);
   const size_t count = EnvOr("TAPDRIVE_CRASH_MOMENTS", 20);
   const auto moments = Moments(seed, count, length);
+  struct Left {
+    fs::path run;
+    std::string trace;
+    Saved saved;
+  };
+  std::vector<Left> runs;
   int killed = 0;
-  for (size_t i = 0; i < moments.size(); ++i) {
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", kill " + std::to_string(i) + " at " +
+  for (size_t i = 0; i < moments.size() && !HasFailure(); ++i) {
+    Left& left = runs.emplace_back();
+    left.run = dir / ("kill-" + std::to_string(i));
+    left.trace = "seed " + std::to_string(seed) + ", kill " + std::to_string(i) + " at " +
                  std::to_string(moments[i].count() / 1000) + " ms of " +
-                 std::to_string(length.count() / 1000));
-    const fs::path run = dir / ("kill-" + std::to_string(i));
-    auto game = StartSession(run);
+                 std::to_string(length.count() / 1000);
+    SCOPED_TRACE(left.trace);
+    const fs::path out = left.run / "out.txt";
+    auto game = StartSession(left.run);
     std::this_thread::sleep_until(game->startedAt() + moments[i]);
     game->Kill();
     const std::optional<int> code = game->Wait(0ms);
     ASSERT_TRUE(code);
     killed += *code == -SIGKILL;
-    // A session that ended first has saved its last board.
-    const int ended = *code == 0 ? saves : -1;
     if (*code != -SIGKILL) {
-      ASSERT_EQ(*code, 0) << reliability::LastLine(run / "out.txt");
+      ASSERT_EQ(*code, 0) << reliability::LastLine(out);
     }
 
-    // Marks printed before a save and after it bound what the store may hold.
-    const int from = ended >= 0 ? ended : LastMark(run / "out.txt", "saved");
-    const int to = ended >= 0 ? ended : LastMark(run / "out.txt", "saving");
-    const Saved left = ReadStore(run / "data" / "save.db");
+    // Marks printed before a save and after it bound what the store may hold; a session that
+    // ended first has saved its last board.
+    const int from = *code == 0 ? saves : LastMark(out, "saved");
+    const int to = *code == 0 ? saves : LastMark(out, "saving");
+    left.saved = ReadStore(left.run / "data" / "save.db");
+    const Saved& s = left.saved;
     bool board = false, reached = false, shown = false;
     for (int k = from; k <= to; ++k) {
-      board |= left.board == states[static_cast<size_t>(k)].board;
-      reached |= left.reachedLevel == states[static_cast<size_t>(k)].reachedLevel;
-      shown |= left.fakeLevelNumber == states[static_cast<size_t>(k)].fakeLevelNumber;
+      board |= s.board == states[static_cast<size_t>(k)].board;
+      reached |= s.reachedLevel == states[static_cast<size_t>(k)].reachedLevel;
+      shown |= s.fakeLevelNumber == states[static_cast<size_t>(k)].fakeLevelNumber;
     }
     EXPECT_TRUE(board) << "the board is none the game saved between saves " << from << " and " << to
-                       << ": " << nlohmann::json(left.board);
-    EXPECT_TRUE(reached) << "reachedLevel " << left.reachedLevel << " between saves " << from
+                       << ": " << nlohmann::json(s.board);
+    EXPECT_TRUE(reached) << "reachedLevel " << s.reachedLevel << " between saves " << from
                          << " and " << to;
-    EXPECT_TRUE(shown) << "fakeLevelNumber " << left.fakeLevelNumber << " between saves " << from
+    EXPECT_TRUE(shown) << "fakeLevelNumber " << s.fakeLevelNumber << " between saves " << from
                        << " and " << to;
+  }
 
-    // The game starts on what the kill left, keeps it and sets nothing aside as corrupt.
-    auto again = Start(run, {"--frames", "2"});
-    ASSERT_EQ(again->Wait(60s), 0) << reliability::LastLine(run / "out.txt");
-    for (const auto& entry : fs::directory_iterator(run / "data"))
-      EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
-          << entry.path();
-    const Saved restarted = ReadStore(run / "data" / "save.db");
-    if (!left.board.empty()) {
-      EXPECT_EQ(restarted.board, left.board);
+  // The game starts on what each kill left, keeps it and sets nothing aside as corrupt; a few
+  // at a time, as the kills no longer need the machine to themselves.
+  constexpr size_t kAtOnce = 4;
+  for (size_t first = 0; first < runs.size() && !HasFailure(); first += kAtOnce) {
+    const size_t last = std::min(first + kAtOnce, runs.size());
+    std::vector<std::unique_ptr<Child>> again;
+    for (size_t i = first; i < last; ++i)
+      again.push_back(Start(runs[i].run, {"--frames", "2"}));
+    for (size_t i = first; i < last; ++i) {
+      const Left& left = runs[i];
+      SCOPED_TRACE(left.trace + ", started again");
+      ASSERT_EQ(again[i - first]->Wait(60s), 0) << reliability::LastLine(left.run / "out.txt");
+      for (const auto& entry : fs::directory_iterator(left.run / "data"))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+            << entry.path();
+      const Saved restarted = ReadStore(left.run / "data" / "save.db");
+      if (!left.saved.board.empty()) {
+        EXPECT_EQ(restarted.board, left.saved.board);
+      }
+      EXPECT_EQ(restarted.fakeLevelNumber, left.saved.fakeLevelNumber);
     }
-    EXPECT_EQ(restarted.fakeLevelNumber, left.fakeLevelNumber);
-    if (HasFailure()) break;
   }
   // The moments lie inside the session, so most of them catch it running.
   EXPECT_GE(killed, static_cast<int>(moments.size()) / 2);

@@ -101,6 +101,38 @@ class X11Display {
     return other_;
   }
 
+  // Sends _NET_WM_PING, which SDL answers from its event pump, once a frame; true when the
+  // answer came within `timeout`. Everything sent to the window before is handled by then.
+  bool Ping(Window w, std::chrono::milliseconds timeout) {
+    const Window root = DefaultRootWindow(display_);
+    // SDL answers on the root window, to whoever listens there.
+    XSelectInput(display_, root, SubstructureNotifyMask);
+    const long token = ++pings_;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    e.xclient.data.l[0] = static_cast<long>(ping);
+    e.xclient.data.l[1] = token;
+    e.xclient.data.l[2] = static_cast<long>(w);
+    XSendEvent(display_, w, False, NoEventMask, &e);
+    XFlush(display_);
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+      while (XPending(display_)) {
+        XEvent got{};
+        XNextEvent(display_, &got);
+        if (got.type == ClientMessage && got.xclient.data.l[0] == static_cast<long>(ping) &&
+            got.xclient.data.l[1] == token)
+          return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
   // What a window manager sends for the close button: WM_DELETE_WINDOW.
   void Close(Window w) {
     XEvent e{};
@@ -130,6 +162,7 @@ class X11Display {
   std::unique_ptr<Child> server_;
   Display* display_ = nullptr;
   Window other_ = 0;
+  long pings_ = 0;
 };
 
 }  // namespace reliability

@@ -67,31 +67,43 @@ TEST(X11WindowTest, ResizedUnfocusedAndClosedTheWindowedGamePausesAndSavesTheBoa
   Child seeding(Game(data, {"--headless", "--script", seed.string()}), dir / "seeding.txt");
   ASSERT_EQ(seeding.Wait(60s), 0) << Text(dir / "seeding.txt");
 
+  // The ad service's start-up line comes after 2 s of game time, when the splash (1.5 s) has
+  // gone: a pause before that would keep it over the pause panel.
+  const fs::path ads = dir / "ads.json";
+  std::ofstream(ads) << R"({"init_delay": 2})";
   const fs::path shot = dir / "shot.png";
-  Child game(Game(data, {"--width", "360", "--height", "640", "--screenshot", shot.string()}),
+  Child game(Game(data, {"--width", "360", "--height", "640", "--screenshot", shot.string(),
+                         "--ad-config", ads.string()}),
              dir / "game.txt", dir.path, {{"DISPLAY", x.name()}, {"SDL_VIDEODRIVER", "x11"}});
   const fs::path log = data / "tapdrive.log";
-  // The level scene's first frame has run.
   const bool playing = WaitFor(
-      [&] { return Text(log).find("Game_Started") != std::string::npos || !game.running(); }, 60s);
+      [&] {
+        return Text(log).find("Kv_Advertisements_Initilized") != std::string::npos ||
+               !game.running();
+      },
+      120s);
   if (game.Wait(0ms) == 4)
     GTEST_SKIP() << "no OpenGL 3.3 on this X server: " << Text(dir / "game.txt");
   ASSERT_TRUE(playing && game.running()) << Text(dir / "game.txt");
   Window w = 0;
   ASSERT_TRUE(WaitFor([&] { return (w = x.WindowOf(game.pid())) != 0; }, 10s));
 
-  // Some frames at each step. SDL reports a focus change only when a frame's event pump runs
-  // 200 ms after it, and forgets a loss that comes back before; the waits leave room for slow
-  // software-drawn frames.
-  std::this_thread::sleep_for(500ms);
+  // Each step waits for the game's event pump to answer a ping, so the game has seen it,
+  // whatever the speed of its software-drawn frames. SDL reports a focus change only at a pump
+  // 200 ms after it, and forgets a loss that comes back before.
+  const auto pumped = [&] { return x.Ping(w, 30s); };
+  ASSERT_TRUE(pumped());
   x.Resize(w, 450, 800);
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(pumped());
   x.Focus(w);
-  std::this_thread::sleep_for(1000ms);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(pumped());
   x.Focus(x.Other());
-  std::this_thread::sleep_for(1500ms);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(pumped());
   x.Focus(w);
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(pumped() && pumped());
   ASSERT_TRUE(game.running()) << Text(dir / "game.txt");
   x.Close(w);
   ASSERT_EQ(game.Wait(30s), 0) << Text(dir / "game.txt");
