@@ -26,6 +26,12 @@ constexpr int kInt = 0;
 constexpr int kFloat = 1;
 constexpr int kString = 2;
 constexpr int kBusyTimeoutMs = 1000;
+// A checkpoint inside a frame's commit waits for the disk, so SQLite's own one comes only
+// after this many -wal pages (about two minutes of a commit every frame); the syncs at a
+// level won, the map and quit normally come first.
+constexpr const char* kAutoCheckpoint = "PRAGMA wal_autocheckpoint = 8192";
+// What a checkpoint leaves of the -wal file, so a long session does not keep a large one.
+constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit = 4194304";
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -309,6 +315,8 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string&
   // In WAL mode a commit then survives the process being killed, without waiting for the
   // disk; Sync's checkpoint waits for it.
   Query(db, "PRAGMA synchronous = NORMAL", path);
+  Query(db, kAutoCheckpoint, path);
+  Query(db, kWalSizeLimit, path);
   if (fresh) {
     CreateSchemaIfEmpty(db, path);
     if (!HasOurSchema(db, path)) throw Unreadable("it has an unexpected schema");
