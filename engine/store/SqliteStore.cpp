@@ -339,21 +339,26 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string&
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
   CheckLocation(path);
-  // Before anything reads the file: a save another game holds is neither read nor moved.
+  // Before anything reads the file: a save another game holds is neither read nor moved, and
+  // the lock stays held while an unreadable one is moved aside.
   auto lock = StoreLock::Take(path + ".lock");
+  std::unique_ptr<Connection> conn;
   try {
-    return std::unique_ptr<SqliteStore>(new SqliteStore(path, std::move(lock), Connect(path)));
+    conn = Connect(path);
   } catch (const Unreadable& e) {
     // Connect has closed the file by now, so it can be renamed.
     std::string moved = MoveAside(path);
     Log::Write("Save store: the save at '" + path + "' was unreadable (" + e.what() +
                "); moved it to '" + moved + "'; the game starts with an empty store");
   }
-  try {
-    return std::unique_ptr<SqliteStore>(new SqliteStore(path, std::move(lock), Connect(path)));
-  } catch (const Unreadable& e) {
-    throw StoreError(CannotOpen(path) + "a new store is unreadable too (" + e.what() + ")");
+  if (!conn) {
+    try {
+      conn = Connect(path);
+    } catch (const Unreadable& e) {
+      throw StoreError(CannotOpen(path) + "a new store is unreadable too (" + e.what() + ")");
+    }
   }
+  return std::unique_ptr<SqliteStore>(new SqliteStore(path, std::move(lock), std::move(conn)));
 }
 
 SqliteStore::SqliteStore(std::string path, std::unique_ptr<StoreLock> lock,
@@ -366,18 +371,19 @@ SqliteStore::~SqliteStore() {
   Sync();
 }
 
-// Rows whose value does not decode stay in the file but read as absent, as they always have.
+// A row whose value does not decode reads as absent, as it always has, and DeleteKey still
+// removes it.
 void SqliteStore::LoadSlots() {
   Use use(conn_->entries);
   sqlite3_stmt* s = use.get();
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    auto value = Decode(s, 1, 2);
-    if (!value) continue;
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     Slot& slot = slots_[std::string(key, static_cast<size_t>(sqlite3_column_bytes(s, 0)))];
-    slot.value = std::move(*value);
-    slot.present = true;
+    if (auto value = Decode(s, 1, 2)) {
+      slot.value = std::move(*value);
+      slot.present = true;
+    }
   }
   if (rc != SQLITE_DONE) {
     throw StoreError(CannotOpen(path_) + "reading its values failed (" +

@@ -426,6 +426,7 @@ TEST_P(CorruptFileTest, IsMovedAsideKeptAndLoggedAndTheStoreStartsEmpty) {
   EXPECT_NE(line.find("empty store"), std::string::npos) << line;
 
   EXPECT_TRUE(store->Entries().empty());
+  EXPECT_THROW(SqliteStore::Open(path_), StoreInUse) << "the lock is kept through the move";
   store->SetInt("fresh", 1);
   store.reset();
   store = SqliteStore::Open(path_);
