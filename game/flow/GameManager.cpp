@@ -95,6 +95,7 @@ void GameManager::Success() {
   const int r = Read(store, saved::reachedLevel);
   const int n = world().sceneCount();
   Write(store, saved::reachedLevel, r + 1 < n ? r + 1 : loopAfter + 1);
+  store.RequestSync();
   successMenu->SetActive(true);
 }
 
