@@ -3,6 +3,8 @@
 # scripts/package builds it with CPack.
 
 include(GNUInstallDirs)
+# Packing installs what scripts/package built; it does not build everything first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(package_files ${PROJECT_BINARY_DIR}/package)
 file(MAKE_DIRECTORY ${package_files})
@@ -19,7 +21,7 @@ set(package_outputs ${package_files}/tapdrive.png)
 find_program(HELP2MAN help2man)
 if(HELP2MAN)
   add_custom_command(OUTPUT ${package_files}/tapdrive.6.gz
-    COMMAND ${HELP2MAN} --no-info --section=6 --name="a one-finger game of tapping, merging and driving"
+    COMMAND ${HELP2MAN} --no-info --section=6 "--name=a one-finger game of tapping, merging and driving"
             --output=${package_files}/tapdrive.6 $<TARGET_FILE:tapdrive>
     COMMAND gzip -9nf ${package_files}/tapdrive.6
     DEPENDS tapdrive
