@@ -1,7 +1,3 @@
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,26 +7,11 @@
 
 #include "engine/store/SqliteStore.h"
 #include "tests/eco/EcoDir.h"
+#include "tests/render/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Shell {
-  int code = -1;
-  std::string output;
-};
-
-Shell Sh(const std::string& command) {
-  Shell r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  std::array<char, 512> buf{};
-  while (pipe && fgets(buf.data(), buf.size(), pipe))
-    r.output += buf.data();
-  const int status = pipe ? pclose(pipe) : -1;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 std::string Read(const fs::path& file) {
   std::ifstream f(file);
@@ -51,7 +32,8 @@ TEST_F(PackageTest, TheExtractedGameFindsItsAssetsStartsALevelSavesAndDraws) {
   const fs::path deb = Package();
   if (!fs::exists(deb)) GTEST_SKIP() << "no " << deb << ": scripts/package builds it";
   const fs::path root = dir / "root";
-  const Shell extract = Sh("dpkg-deb -x " + deb.string() + " " + root.string());
+  const gamerun::Result extract =
+      gamerun::Shell("dpkg-deb -x " + deb.string() + " " + root.string());
   ASSERT_EQ(extract.code, 0) << extract.output;
   for (const char* file :
        {"usr/games/tapdrive", "usr/share/tapdrive/levels/level01.json",
@@ -59,17 +41,17 @@ TEST_F(PackageTest, TheExtractedGameFindsItsAssetsStartsALevelSavesAndDraws) {
         "usr/share/icons/hicolor/128x128/apps/tapdrive.png", "usr/share/man/man6/tapdrive.6.gz"}) {
     EXPECT_TRUE(fs::exists(root / file)) << file;
   }
-  const Shell depends = Sh("dpkg-deb -f " + deb.string() + " Depends");
+  const gamerun::Result depends = gamerun::Shell("dpkg-deb -f " + deb.string() + " Depends");
   for (const char* package : {"libsdl2-2.0-0", "libsqlite3-0", "fonts-dejavu-core"})
     EXPECT_NE(depends.output.find(package), std::string::npos) << depends.output;
 
   // As a player starts it: no data directory named, no assets folder pointed at.
   const fs::path script = dir / "level.scenario";
   std::ofstream(script) << "seconds 2\ndump-state " << (dir / "state.json").string() << "\n";
-  const Shell game =
-      Sh("env -u TAPDRIVE_ASSETS_DIR HOME=" + (dir / "home").string() +
-         " XDG_DATA_HOME=" + (dir / "xdg").string() + " " + (root / "usr/games/tapdrive").string() +
-         " --headless --script " + script.string());
+  const gamerun::Result game = gamerun::Shell(
+      "env -u TAPDRIVE_ASSETS_DIR HOME=" + (dir / "home").string() +
+      " XDG_DATA_HOME=" + (dir / "xdg").string() + " " + (root / "usr/games/tapdrive").string() +
+      " --headless --script " + script.string());
   ASSERT_EQ(game.code, 0) << game.output;
   const fs::path data = dir / "xdg" / "tapdrive";
   const std::string log = Read(data / "tapdrive.log");
@@ -84,10 +66,10 @@ TEST_F(PackageTest, TheExtractedGameFindsItsAssetsStartsALevelSavesAndDraws) {
   EXPECT_FALSE(store->Entries().empty());
 
   // Drawn, it finds the installed sprites and the font as well.
-  const Shell window =
-      Sh("env -u TAPDRIVE_ASSETS_DIR SDL_VIDEODRIVER=offscreen " +
-         (root / "usr/games/tapdrive").string() + " --data-dir " + (dir / "window").string() +
-         " --frames 5 --screenshot " + (dir / "shot.png").string());
+  const gamerun::Result window = gamerun::Shell(
+      "env -u TAPDRIVE_ASSETS_DIR SDL_VIDEODRIVER=offscreen " +
+      (root / "usr/games/tapdrive").string() + " --data-dir " + (dir / "window").string() +
+      " --frames 5 --screenshot " + (dir / "shot.png").string());
   if (window.code == 4) GTEST_SKIP() << "no OpenGL context offscreen: " << window.output;
   EXPECT_EQ(window.code, 0) << window.output;
   EXPECT_TRUE(fs::exists(dir / "shot.png"));
