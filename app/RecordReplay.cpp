@@ -131,11 +131,14 @@ eng::PrefStore& RecordReplay::Store(eng::PrefStore& saved) {
 void RecordReplay::Install(eng::World& world, eng::Options& options) {
   if (printHash_) hash_ = &world.AddSystem(std::make_unique<eng::EndStateHash>());
   if (replaying_) {
-    replay_.emplace(recording_, options, [this, &world](const std::string& action) {
-      if (auto* ads = world.GetSystem<AdService>()) {
-        ads->CloseCurrentAd(action == kForfeit ? std::optional(RewardedResult::skipped)
-                                               : std::nullopt);
+    replay_.emplace(recording_, options, [&world](const std::string& action) {
+      auto* ads = world.GetSystem<AdService>();
+      if (!ads || (action != kForfeit && action != kClose)) {
+        eng::Log::Write("replay: the action '" + action + "' cannot be played here");
+        return;
       }
+      ads->CloseCurrentAd(action == kForfeit ? std::optional(RewardedResult::skipped)
+                                             : std::nullopt);
     });
   }
   if (recordPath_.empty()) return;
