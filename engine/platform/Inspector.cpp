@@ -15,13 +15,13 @@
 namespace eng {
 namespace {
 
-bool IsMouse(const SDL_Event& e) {
-  return e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
-         e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL || e.type == SDL_FINGERDOWN ||
-         e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION;
+// Releases always reach the game too, so a finger it holds is never left down.
+bool MouseTheOverlayMayTake(const SDL_Event& e) {
+  return e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL ||
+         e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION;
 }
 
-bool IsKeyboard(const SDL_Event& e) {
+bool KeysTheOverlayMayTake(const SDL_Event& e) {
   // F1 always reaches the game's input, which toggles the overlay.
   if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) return e.key.keysym.sym != SDLK_F1;
   return e.type == SDL_TEXTINPUT || e.type == SDL_TEXTEDITING;
@@ -48,7 +48,8 @@ void Inspector::Attach(WindowEvents& events) {
     ImGui::SetCurrentContext(context_);
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
-    return (io.WantCaptureMouse && IsMouse(e)) || (io.WantCaptureKeyboard && IsKeyboard(e));
+    return (io.WantCaptureMouse && MouseTheOverlayMayTake(e)) ||
+           (io.WantCaptureKeyboard && KeysTheOverlayMayTake(e));
   };
 }
 
