@@ -24,12 +24,6 @@ double NumberArg(const std::string& s, const char* what) {
   return Scenario::Number(s, what);
 }
 
-nlohmann::json ParseExpected(const std::string& s) {
-  nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
-  if (j.is_discarded()) return s;
-  return j;
-}
-
 bool Matches(const nlohmann::json& actual, const nlohmann::json& expected) {
   if (actual.is_number() && expected.is_number()) {
     const double a = actual.get<double>(), e = expected.get<double>();
@@ -82,14 +76,7 @@ struct FieldTarget {
       component->SetEnabled(value.get<bool>());
       return true;
     }
-    // null clears a reference; every other value goes through the field's own conversion.
-    if (value.is_null() && field->kind() == FieldKind::Object) {
-      return field->ops->setObject(field->p, nullptr);
-    }
-    if (value.is_null() && field->kind() == FieldKind::Component) {
-      return field->ops->setComponent(field->p, nullptr);
-    }
-    return FieldFromJson(*field, value);
+    return SetField(*field, value);
   }
 };
 
@@ -161,7 +148,7 @@ void AddStoreCommands(CommandTable& s) {
   s.AddCommand("check-store", 2, 2, "check-store KEY EXPECTED",
                [](ScenarioContext& ctx, const Args& a) {
                  const nlohmann::json actual = StoreValue(ctx.world.store(), a[0]);
-                 if (!Matches(actual, ParseExpected(a[1]))) {
+                 if (!Matches(actual, ParseValue(a[1]))) {
                    throw ScenarioError("check failed: store \"" + a[0] + "\": expected " + a[1] +
                                        ", actual " + actual.dump());
                  }
@@ -191,14 +178,14 @@ void AddObjectCommands(CommandTable& s) {
   s.AddCommand("check-field", 3, 3, "check-field OBJECT_PATH Component.field EXPECTED",
                [](ScenarioContext& ctx, const Args& a) {
                  const nlohmann::json actual = ResolveField(ctx.world, a[0], a[1]).Get();
-                 if (!Matches(actual, ParseExpected(a[2]))) {
+                 if (!Matches(actual, ParseValue(a[2]))) {
                    throw ScenarioError("check failed: " + a[0] + " " + a[1] + ": expected " + a[2] +
                                        ", actual " + actual.dump());
                  }
                });
   s.AddCommand("set-field", 3, 3, "set-field OBJECT_PATH Component.field VALUE",
                [](ScenarioContext& ctx, const Args& a) {
-                 if (!ResolveField(ctx.world, a[0], a[1]).Set(ParseExpected(a[2]))) {
+                 if (!ResolveField(ctx.world, a[0], a[1]).Set(ParseValue(a[2]))) {
                    throw ScenarioError("cannot set " + a[1] + " to " + a[2]);
                  }
                });

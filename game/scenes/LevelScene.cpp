@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/AssetsDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/fx/Light.h"
@@ -45,11 +46,9 @@ using eng::MeshKind;
 using prefab::Node;
 using prefab::Shape;
 
-// The level file; TAPDRIVE_ASSETS_DIR in the environment points the game at another copy.
+// The level file, from the assets folder (engine/core/AssetsDir.h).
 LevelData LoadLevel(int number) {
-  const char* dir = std::getenv("TAPDRIVE_ASSETS_DIR");
-  const std::string path =
-      std::string(dir && *dir ? dir : TAPDRIVE_ASSETS_DIR) + "/" + LevelFileName(number);
+  const std::string path = eng::AssetsDir() + "/" + LevelFileName(number);
   std::string error;
   if (auto level = LoadLevelFile(path, error)) return *std::move(level);
   // A broken file still gives a playable level; the message names the file and the field.
