@@ -1,48 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <cstdlib>
+#include <iostream>
+#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/render/GlErrors.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
 
 namespace {
 
-// A hidden offscreen window with a context of the given profile, made current; `error` says
-// why when the driver offers none.
-struct Context {
-  Context(int profile, int major, int minor) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
-      return;
-    }
-    video = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
-    window = SDL_CreateWindow("shaders", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) context = SDL_GL_CreateContext(window);
-    if (!context) error = SDL_GetError();
-  }
-  ~Context() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  bool video = false;
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  std::string error;
-};
+// A small hidden offscreen window with a context of the kind asked for, made current.
+std::unique_ptr<eng::Window> OpenContext(bool openGlEs, std::string& error) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  eng::WindowConfig config;
+  config.width = config.height = 16;
+  config.hidden = true;
+  config.vsync = false;
+  config.openGlEs = openGlEs;
+  return eng::Window::Open(config, error);
+}
 
 struct TargetCase {
   const char* what;
-  int profile, major, minor;
+  bool openGlEs;
   eng::ShaderTarget target;
 };
 
@@ -54,14 +38,15 @@ constexpr eng::ShaderTarget kGlslEs300{
 // context and on an OpenGL ES 3.0 one, whose compiler refuses what ES lacks.
 TEST(ShaderTargetTest, EveryProgramBuildsOnEachTarget) {
   const TargetCase cases[] = {
-      {"desktop", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, eng::kDesktopShaders},
-      {"OpenGL ES", SDL_GL_CONTEXT_PROFILE_ES, 3, 0, kGlslEs300},
+      {"desktop", false, eng::kDesktopShaders},
+      {"OpenGL ES", true, kGlslEs300},
   };
   for (const TargetCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Context context(c.profile, c.major, c.minor);
-    if (!context.context) {
-      std::cout << "no " << c.what << " context here, not checked: " << context.error << "\n";
+    std::string error;
+    const auto window = OpenContext(c.openGlEs, error);
+    if (!window) {
+      std::cout << "no " << c.what << " context here, not checked: " << error << "\n";
       continue;
     }
     eng::GlErrors::Reset();
@@ -78,8 +63,9 @@ TEST(ShaderTargetTest, EveryProgramBuildsOnEachTarget) {
 // A program that does not compile says so once, with its name, and then stays unbuilt
 // without asking the driver again.
 TEST(ShaderTargetTest, ABrokenProgramIsLoggedOnceAndDrawsNothing) {
-  Context context(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
-  if (!context.context) GTEST_SKIP() << "no OpenGL 3.3 context: " << context.error;
+  std::string error;
+  const auto window = OpenContext(false, error);
+  if (!window) GTEST_SKIP() << "no OpenGL 3.3 context: " << error;
   constexpr const char* kNames[] = {"uColor"};
   const eng::ShaderSource broken{"broken", "void main() { gl_Position = vec4(0.0); }",
                                  "out vec4 c; void main() { c = undefinedName; }", kNames};
