@@ -26,7 +26,8 @@ glm::mat4 ToGlClip(const glm::mat4& projection) {
 
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer(ShaderTarget target)
+    : sky_(target), meshes_(target), particles_(target), post_(target), ui_(target) {}
 
 Renderer::~Renderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -34,9 +35,10 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(const std::string& fontPath) {
   GL_CHECK(glGenVertexArrays(1, &emptyVao_));
-  ready_ =
-      sky_.Init() && meshes_.Init() && particles_.Init() && post_.Init() &&
-      ui_.Init(fontPath.empty() ? FontAtlas::FindFontFile() : fontPath, FontAtlas::FindSpriteDir());
+  meshes_.Init();
+  particles_.Init();
+  ui_.Init(fontPath.empty() ? FontAtlas::FindFontFile() : fontPath, FontAtlas::FindSpriteDir());
+  ready_ = sky_.Build();
   GlErrors::Check("renderer set-up");
   if (!ready_) Log::Write("the renderer could not build its shaders; nothing is drawn");
   return ready_;
@@ -100,7 +102,7 @@ void Renderer::Render(World& world) {
   // Labels are gathered with the meshes; a frame without a camera or a target draws none.
   labels_.Begin();
   int calls = 0;
-  if (scene_.Resize(target_)) {
+  if (scene_.Resize(target_, true)) {
     scene_.Bind();
     GL_CHECK(glClearColor(0, 0, 0, 1));
     GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
