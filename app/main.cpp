@@ -152,7 +152,6 @@ int main(int argc, char** argv) {
   if (std::string installed = game::InstalledAssetsDir(); !installed.empty()) {
     eng::SetAssetsDir(std::move(installed));
   }
-  eng::Log::Write("assets: " + eng::AssetsDir());
 
   // Like a remote-settings service's in-app defaults: the settings the game ships with.
   if (options.remoteConfig.empty() &&
@@ -167,6 +166,8 @@ int main(int argc, char** argv) {
     std::cerr << "tapdrive: " << e.what() << std::endl;
     return 3;
   }
+  // Only once the save is ours: a second game writes nothing but its refusal.
+  eng::Log::Write("assets: " + eng::AssetsDir());
 
   // Opened before the world, so the renderer inside the world goes before its GL context.
   std::unique_ptr<eng::Window> window;
