@@ -10,6 +10,7 @@
 
 #include "app/AdOverlay.h"
 #include "engine/core/Log.h"
+#include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // OnSignal sets both runners' flags; a scene load in progress watches this one.
+  eng::WatchStopFlag(&eng::HeadlessRunner::StopFlag());
 
   if (options.headless && !options.screenshot.empty()) {
     eng::Log::Write("--screenshot needs a window; no screenshot is written when headless");
