@@ -23,6 +23,8 @@ constexpr float kSlop = 0.005f;        // resting contacts sink this far without
 constexpr float kFriction = 0.4f;      // one value for every pair keeps stacks calm
 constexpr float kSweepMargin = 0.05f;  // room for pushes beyond the predicted motion
 constexpr int kMaxSubSteps = 16;
+constexpr float kMinSubStepSize = 1e-4f;  // thinner shapes take the most sub-steps
+constexpr float kMinSlideSpeed = 1e-6f;   // below it a contact has no sliding direction
 // A box's moment of inertia averaged over its three axes is m (x² + y² + z²) / 18.
 constexpr float kBoxInertiaDivisor = 18.0f;
 // A body with no volume turns like a solid unit sphere: 2/5 m r².
@@ -143,10 +145,7 @@ void Physics::ShapeKey::Capture(const Collider& c) {
       depth = 0;
       return;
     }
-    chain[i] = t;
-    position[i] = t->localPosition();
-    rotation[i] = t->localRotation();
-    scale[i] = t->localScale();
+    chain[i] = Node{t, t->localPosition(), t->localRotation(), t->localScale()};
     depth = i + 1;
   }
 }
@@ -154,10 +153,11 @@ void Physics::ShapeKey::Capture(const Collider& c) {
 bool Physics::ShapeKey::Matches(const Collider& c) const {
   if (depth == 0 || c.center != center || c.extent() != extent) return false;
   // Up the live chain: an ancestor of the capture may be gone, so the key's are only compared.
-  const Transform* t = chain[0];
+  const Transform* t = chain[0].transform;
   for (int i = 0; i < depth; ++i) {
-    if (t != chain[i] || t->localPosition() != position[i] || t->localRotation() != rotation[i] ||
-        t->localScale() != scale[i]) {
+    const Node& n = chain[i];
+    if (t != n.transform || t->localPosition() != n.position || t->localRotation() != n.rotation ||
+        t->localScale() != n.scale) {
       return false;
     }
     t = t->parent();
@@ -171,25 +171,23 @@ void Physics::ComputeShapes() {
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     e.dynamic = Dynamic(e.body) && e.body->movable();
-    // A collider whose transforms and size are as they were keeps its volume: most never move.
+    // A collider whose transforms and size are as they were keeps the volume, bounds and rest
+    // the last step left it: most never move.
     if (!e.fresh && !e.dynamic && e.stepKey.Matches(*e.collider)) {
-      e.shape = e.stepShape;
-      e.aabb = e.stepAabb;
-    } else {
-      e.shape = e.collider->ComputeShape();
-      e.aabb = e.shape.Bounds();
-      if (!e.dynamic) e.stepKey.Capture(*e.collider);
+      e.mover = false;
+      if (!e.settled) anySettling_ = true;
+      continue;
     }
+    e.shape = e.collider->ComputeShape();
+    e.aabb = e.shape.Bounds();
+    if (!e.dynamic) e.stepKey.Capture(*e.collider);
     e.prevCenter = e.fresh ? e.shape.center : e.stepShape.center;
     e.endCenter = e.shape.center;
     e.mover = e.fresh || e.dynamic || !(e.shape == e.stepShape);
-    e.kinematicVelocity = glm::vec3(0.0f);
-    e.motion = 0.0f;
     if (e.mover) {
       movers_.push_back(static_cast<int>(i));
-    } else {
-      e.stepAabb = e.aabb;
-      if (!e.settled) anySettling_ = true;
+    } else if (!e.settled) {
+      anySettling_ = true;
     }
   }
 }
@@ -199,8 +197,7 @@ void Physics::PrepareBodies(float dt) {
   active_.clear();
   for (Rigidbody* b : bodies_) {
     if (!Dynamic(b)) continue;
-    if (b->constraints != RigidbodyConstraints::FreezeAll ||
-        wheelsOnBody_[static_cast<size_t>(b->index_)] > 0) {
+    if (b->constraints != RigidbodyConstraints::FreezeAll || b->wheelCount_ > 0) {
       active_.push_back(b);
     }
   }
@@ -232,8 +229,11 @@ void Physics::PrepareBodies(float dt) {
       e.kinematicVelocity = (e.shape.center - e.prevCenter) / dt;
     }
   }
+  // A mass that is not a positive number (0, negative, NaN) turns like the smallest one.
   for (Rigidbody* b : active_) {
-    if (b->inertia_ <= 0.0f) b->inertia_ = std::max(b->mass, kMinInertiaMass) * kUnitSphereInertia;
+    if (b->inertia_ > 0.0f && std::isfinite(b->inertia_)) continue;
+    const float mass = b->mass > 0.0f && std::isfinite(b->mass) ? b->mass : kMinInertiaMass;
+    b->inertia_ = std::max(mass, kMinInertiaMass) * kUnitSphereInertia;
   }
   for (Wheel& w : wheels_) {
     if (!Dynamic(w.body)) continue;
@@ -251,7 +251,7 @@ int Physics::SubStepsNeeded() const {
     const float motion = a.motion + b.motion;
     const float size = 0.5f * (a.shape.MinExtent() + b.shape.MinExtent());
     if (motion <= size) continue;
-    const float need = size > 1e-4f ? std::ceil(motion / size) : kMaxSubSteps;
+    const float need = size > kMinSubStepSize ? std::ceil(motion / size) : kMaxSubSteps;
     steps = std::max(steps, static_cast<int>(std::min<float>(need, kMaxSubSteps)));
   }
   return steps;
@@ -316,7 +316,7 @@ void Physics::Resolve(Pair& p, const Penetration& pen) {
   glm::vec3 impulse = n * j;
   const glm::vec3 tangent = rel - n * vn;
   const float vt = glm::length(tangent);
-  if (vt > 1e-6f) impulse -= tangent / vt * std::min(vt / w, kFriction * j);
+  if (vt > kMinSlideSpeed) impulse -= tangent / vt * std::min(vt / w, kFriction * j);
   if (ba) ba->velocity -= impulse * wa * PositionMask(*ba);
   if (bb) bb->velocity += impulse * wb * PositionMask(*bb);
 }
@@ -340,8 +340,10 @@ void Physics::FinishStep() {
     } else {
       e.shape.center = e.endCenter;
     }
-    e.aabb = e.stepAabb = e.shape.Bounds();
+    e.aabb = e.shape.Bounds();
     e.stepShape = e.shape;
+    e.kinematicVelocity = glm::vec3(0.0f);  // at rest until it moves again
+    e.motion = 0.0f;
     e.fresh = false;
     e.settled = false;
   }

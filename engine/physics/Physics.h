@@ -69,26 +69,34 @@ class Physics : public FrameSystem {
   // its own centre and size. While they stay the same the volume does too.
   struct ShapeKey {
     static constexpr int kDepth = 4;
-    const Transform* chain[kDepth] = {};
-    glm::vec3 position[kDepth];
-    glm::quat rotation[kDepth];
-    glm::vec3 scale[kDepth];
+    struct Node {
+      const Transform* transform = nullptr;
+      glm::vec3 position{0.0f};
+      glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+      glm::vec3 scale{1.0f};
+    };
     glm::vec3 center{0.0f};
     glm::vec3 extent{0.0f};
     int depth = 0;  // 0: deeper than kDepth, never cached
+    Node chain[kDepth];
 
     void Capture(const Collider& c);
     bool Matches(const Collider& c) const;
   };
   struct Entry {
+    // What the grid queries read first.
+    Aabb aabb;
+    uint32_t stamp = 0;
+    bool mover = false;
+    bool fresh = true;
+    bool dynamic = false;  // driven by a dynamic body this step
+    // Placed right in the grid of colliders at rest; otherwise in the movers' grid.
+    bool settled = false;
     Collider* collider = nullptr;
     Rigidbody* body = nullptr;
     uint64_t serial = 0;
     WorldShape shape;      // now: what ray casts and the grid use
     WorldShape stepShape;  // as the last step left it, to tell movers
-    Aabb stepAabb;
-    ShapeKey stepKey;  // what stepShape was computed from
-    Aabb aabb;
     Aabb swept;
     glm::vec3 prevCenter{0.0f};
     glm::vec3 endCenter{0.0f};
@@ -96,12 +104,7 @@ class Physics : public FrameSystem {
     glm::vec3 relCenter{0.0f};
     glm::mat3 relAxes{1.0f};
     float motion = 0.0f;
-    bool fresh = true;
-    bool mover = false;
-    bool dynamic = false;  // driven by a dynamic body this step
-    // Placed right in the grid of colliders at rest; otherwise in the movers' grid.
-    bool settled = false;
-    uint32_t stamp = 0;
+    ShapeKey stepKey;  // what stepShape was computed from
   };
   enum class PairKind : uint8_t { None, Trigger, Collision };
   struct Pair {
@@ -207,8 +210,7 @@ class Physics : public FrameSystem {
   std::vector<Rigidbody*> bodies_;
   std::vector<Rigidbody*> active_;  // bodies this step moves or reads, in the order of bodies_
   std::vector<Wheel> wheels_;
-  std::vector<int> wheelsOnBody_;  // by body index, counted once a step
-  std::vector<int> movers_;        // in index order
+  std::vector<int> movers_;  // in index order
   std::vector<int> sweepOrder_;
   std::vector<Pair> pairs_;
   std::vector<Contact> contacts_;

@@ -34,9 +34,11 @@ void Physics::Attach(Collider& c, Rigidbody* body) {
       list.pop_back();
     }
   }
+  if (c.wheel_ && c.body_ && --c.body_->wheelCount_ == 0) c.body_->wheelsRefused_ = false;
   c.body_ = body;
   if (body) body->attached_.push_back(&c);
   if (c.wheel_) {
+    if (body) ++body->wheelCount_;
     wheels_[static_cast<size_t>(c.index_)].body = body;
   } else {
     entries_[static_cast<size_t>(c.index_)].body = body;
@@ -65,6 +67,8 @@ void Physics::ReleaseColliders(Rigidbody& body) {
   // Only the colliders it held change: each finds its nearest body again.
   std::vector<Collider*> held;
   held.swap(body.attached_);
+  body.wheelCount_ = 0;
+  body.wheelsRefused_ = false;
   for (Collider* c : held)
     c->body_ = nullptr;
   for (Collider* c : held)
@@ -89,7 +93,7 @@ void Physics::Register(Collider& c) {
   e.collider = &c;
   e.serial = nextSerial_++;
   e.shape = e.stepShape = c.ComputeShape();
-  e.aabb = e.swept = e.stepAabb = e.shape.Bounds();
+  e.aabb = e.swept = e.shape.Bounds();
   e.stepKey.Capture(c);
   e.prevCenter = e.shape.center;
   entries_.push_back(e);

@@ -64,7 +64,10 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   void AddTorque(const glm::vec3& torque);
   glm::vec3 worldCenterOfMass() const;
   // Moves a body no solid contact holds back: free to move along some axis and not kinematic.
-  bool movable() const;
+  bool movable() const {
+    return !isKinematic && mass > 0.0f &&
+           !HasConstraint(constraints, RigidbodyConstraints::FreezePosition);
+  }
 
   void Reflect(FieldVisitor& v) override;
   void OnEnable() override;
@@ -83,6 +86,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   float inertia_ = 1.0f;
   // Registered colliders and wheels that move with it: a body leaves without a walk over all.
   std::vector<Collider*> attached_;
+  int wheelCount_ = 0;          // registered wheels on it
   bool wheelsRefused_ = false;  // wheels without a positive mass to share; logged once
 };
 
