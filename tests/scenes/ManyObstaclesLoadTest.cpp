@@ -1,13 +1,12 @@
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
+#include "bench/CrowdedLevel.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -23,21 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFirstLevelScene = 3;
 
-// Level 1 with `count` walls and gates, every field in range, packed along the track.
-void WriteLevel(const fs::path& dir, int count) {
-  nlohmann::json obstacles = nlohmann::json::array();
-  for (int i = 0; i < count; ++i) {
-    obstacles.push_back({{"id", "crowded" + std::to_string(i)},
-                         {"type", i % 2 ? "chain" : "digger"},
-                         {"level", 1 + (i / 2) % 2},
-                         {"z", 5.0f + static_cast<float>(i % 140)}});
-  }
-  const nlohmann::json level = {
-      {"name", "Crowded"}, {"trackLength", 160}, {"finish", 150}, {"obstacles", obstacles}};
-  fs::create_directories(dir / "levels");
-  std::ofstream(dir / "levels" / "level01.json") << level.dump();
-}
-
 TEST(ManyObstaclesLoadTest, KeepingCollidersOnTheirBodiesCostsTheSamePerColliderAtAnySize) {
   const fs::path dir =
       fs::temp_directory_path() / ("tapdrive-crowded-" + std::to_string(::getpid()));
@@ -45,7 +29,7 @@ TEST(ManyObstaclesLoadTest, KeepingCollidersOnTheirBodiesCostsTheSamePerCollider
   std::vector<double> perCollider;
   for (int count : {50, 400}) {
     fs::remove_all(dir);
-    WriteLevel(dir, count);
+    bench::WriteCrowdedLevel(dir, count);
     setenv("TAPDRIVE_ASSETS_DIR", dir.c_str(), 1);
     eng::LogCapture log;
     eng::MemoryStore store;
