@@ -13,6 +13,7 @@
 #include "app/RecordReplay.h"
 #include "engine/core/AssetsDir.h"
 #include "engine/core/Log.h"
+#include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Inspector.h"
@@ -202,6 +203,8 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // OnSignal sets both runners' flags; a scene load in progress watches this one.
+  eng::WatchStopFlag(&eng::HeadlessRunner::StopFlag());
 
   if (options.headless && !options.screenshot.empty()) {
     eng::Log::Write("--screenshot needs a window; no screenshot is written when headless");

@@ -17,6 +17,10 @@ void HeadlessRunner::RequestStop() {
   gStop = true;
 }
 
+const std::atomic<bool>& HeadlessRunner::StopFlag() {
+  return gStop;
+}
+
 void HeadlessRunner::AdvanceFrames(long frames) {
   for (long i = 0; i < frames; ++i) {
     if (gStop || world_.quitRequested()) return;
