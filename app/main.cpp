@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "app/AdOverlay.h"
+#include "app/InstalledAssets.h"
+#include "app/RecordReplay.h"
+#include "engine/core/AssetsDir.h"
 #include "engine/core/Log.h"
+#include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Inspector.h"
+#include "engine/platform/RenderStageMark.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/platform/WindowRunner.h"
@@ -46,8 +52,10 @@ int NoWindow(const std::string& why) {
 
 // The windowed game: a window, the renderer and the event pump around the same world.
 int RunWindowed(eng::World& world, eng::Window& window, const eng::Options& options,
-                const std::vector<eng::Driver*>& drivers) {
+                const std::vector<eng::Driver*>& drivers, game::RecordReplay& tools) {
   eng::Log::Write("window: " + window.description());
+  auto inspector = std::make_unique<eng::Inspector>(options.extra.count("--inspector") > 0);
+  world.AddSystem(std::make_unique<eng::RenderStageMark>(inspector->stages()));
   auto& renderer = world.AddSystem(std::make_unique<eng::Renderer>());
   auto* input = world.GetSystem<eng::Input>();
   if (!renderer.Init() || !input) {
@@ -60,21 +68,23 @@ int RunWindowed(eng::World& world, eng::Window& window, const eng::Options& opti
   game::AdOverlay overlay(world.GetSystem<game::AdService>(),
                           world.GetSystem<game::PublisherAnalytics>());
   renderer.overlay = [&overlay](eng::UiBatch& ui) { overlay.Paint(ui); };
-  events.pointerFilter = [&overlay](int finger, glm::vec2 p, bool down) {
-    return overlay.Pointer(finger, p, down);
+  auto* ads = world.GetSystem<game::AdService>();
+  events.pointerIgnored = tools.driver() != nullptr;
+  events.pointerFilter = [&overlay, &tools, ads](int finger, glm::vec2 p, bool down) {
+    const bool forfeits = ads && ads->showing() == game::AdService::Showing::rewarded;
+    const bool wasShowing = overlay.adShowing();
+    const bool took = overlay.Pointer(finger, p, down);
+    if (wasShowing && !overlay.adShowing()) tools.AdClosed(forfeits);
+    return took;
   };
   events.SetSizes(window.windowSize(), window.drawableSize());
+  // Last, so it draws over the finished frame.
+  world.AddSystem(std::move(inspector)).Attach(events);
   eng::WindowRunner runner(world, options, window, renderer, events);
   const int code = runner.Run(drivers);
   // The overlay dies with this call; nothing may draw through it afterwards.
   renderer.overlay = nullptr;
   return code;
-}
-
-// TAPDRIVE_ASSETS_DIR in the environment points the game at another copy of its assets.
-std::string AssetsDir() {
-  const char* dir = std::getenv("TAPDRIVE_ASSETS_DIR");
-  return dir && *dir ? dir : TAPDRIVE_ASSETS_DIR;
 }
 
 // Creates the data directory and proves it writable; "" or a message for the player.
@@ -91,21 +101,34 @@ std::string PrepareDataDir(const std::string& dir) {
   return "";
 }
 
+// The game's own flags after the engine's.
+std::vector<eng::ExtraFlag> GameFlags() {
+  std::vector<eng::ExtraFlag> flags = game::AutoplayFlags();
+  const auto& tools = game::RecordReplay::Flags();
+  flags.insert(flags.end(), tools.begin(), tools.end());
+  flags.push_back({"--inspector", "", "open the inspector (F1 in the window) from the start"});
+  return flags;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   eng::Options options;
   game::AutoplaySettings autoplay;
-  auto error = eng::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options,
-                                 game::AutoplayFlags());
+  game::RecordReplay tools;
+  auto error =
+      eng::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, GameFlags());
   if (!error) error = game::ParseAutoplaySettings(options, autoplay);
+  if (!error) {
+    if (std::string e = tools.Prepare(options); !e.empty()) error = e;
+  }
   if (error) {
     std::cerr << "tapdrive: " << *error << "\n"
               << "Try 'tapdrive --help'." << std::endl;
     return 2;
   }
   if (options.help) {
-    std::cout << eng::Usage(game::AutoplayFlags());
+    std::cout << eng::Usage(GameFlags());
     return 0;
   }
   if (autoplay.enabled) {
@@ -127,10 +150,14 @@ int main(int argc, char** argv) {
     return 3;
   }
 
+  if (std::string installed = game::InstalledAssetsDir(); !installed.empty()) {
+    eng::SetAssetsDir(std::move(installed));
+  }
+
   // Like a remote-settings service's in-app defaults: the settings the game ships with.
   if (options.remoteConfig.empty() &&
       !std::filesystem::exists(options.dataDir + "/remote-config.json")) {
-    options.remoteConfig = AssetsDir() + "/remote-config.example.json";
+    options.remoteConfig = eng::AssetsDir() + "/remote-config.example.json";
   }
 
   std::unique_ptr<eng::SqliteStore> store;
@@ -140,6 +167,8 @@ int main(int argc, char** argv) {
     std::cerr << "tapdrive: " << e.what() << std::endl;
     return 3;
   }
+  // Only once the save is ours: a second game writes nothing but its refusal.
+  eng::Log::Write("assets: " + eng::AssetsDir());
 
   // Opened before the world, so the renderer inside the world goes before its GL context.
   std::unique_ptr<eng::Window> window;
@@ -152,9 +181,10 @@ int main(int argc, char** argv) {
     if (!window) return NoWindow(error);
   }
 
-  eng::World world(*store, options.seed);
+  eng::World world(tools.Store(*store), options.seed);
   eng::Scenario scenario;
   game::InstallGame(world, scenario, options);
+  tools.Install(world, options);
   if (options.scene && *options.scene >= world.sceneCount()) {
     std::cerr << "tapdrive: --scene " << *options.scene << ": no scene with that build index ("
               << world.sceneCount() << " in the build, 0 to " << world.sceneCount() - 1 << ")"
@@ -173,6 +203,8 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // OnSignal sets both runners' flags; a scene load in progress watches this one.
+  eng::WatchStopFlag(&eng::HeadlessRunner::StopFlag());
 
   if (options.headless && !options.screenshot.empty()) {
     eng::Log::Write("--screenshot needs a window; no screenshot is written when headless");
@@ -185,15 +217,17 @@ int main(int argc, char** argv) {
   if (options.scene && *options.scene != 0) world.LoadScene(*options.scene);
   std::vector<eng::Driver*> drivers;
   if (haveScript) drivers.push_back(&scenario);
+  if (eng::Driver* replay = tools.driver()) drivers.push_back(replay);
   std::optional<game::AutoplayPlayer> player;
   if (autoplay.enabled) drivers.push_back(&player.emplace(autoplay, options.seed));
   int code = 0;
   if (window) {
-    code = RunWindowed(world, *window, options, drivers);
+    code = RunWindowed(world, *window, options, drivers, tools);
   } else {
     eng::HeadlessRunner runner(world, options);
     code = runner.Run(drivers);
   }
+  code = tools.Finish(code);
   eng::Log::Write("tapdrive quit");
   return code;
 }

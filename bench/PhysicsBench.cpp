@@ -15,47 +15,54 @@
 
 namespace {
 
-// A track 200 units long: a ground, ten walls of 80 locked parts and 200 loose bodies (bombs
-// and parts) falling onto it and sliding about: 1,001 colliders.
+// A ground, walls of 80 locked parts every 20 units and loose bodies (bombs and parts)
+// falling onto it and sliding about: a fifth of the colliders move. At 1,000 (and the ground)
+// the track is 200 units long with ten walls, as in the Bullet peer's scene.
+void BuildTrack(eng::World& world, int colliders) {
+  const int loose = colliders / 5;
+  const int parts = colliders - loose;
+  const float length = static_cast<float>(colliders) / 5.0f;
+  eng::SceneObject& ground = world.CreateObject("ground");
+  ground.transform().SetPosition({0, -0.5f, length / 2});
+  ground.AddComponent<eng::BoxCollider>().size = {12, 1, length + 20};
+  for (int i = 0; i < parts; ++i) {
+    const int k = i % 80;
+    eng::SceneObject& part = world.CreateObject("part");
+    part.transform().SetPosition({-2.0f + 0.5f * static_cast<float>(k % 10),
+                                  0.25f + 0.5f * static_cast<float>(k / 10),
+                                  10.0f + 20.0f * static_cast<float>(i / 80)});
+    part.AddComponent<eng::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    part.AddComponent<eng::Rigidbody>().constraints = eng::RigidbodyConstraints::FreezeAll;
+  }
+  for (int i = 0; i < loose; ++i) {
+    eng::SceneObject& o = world.CreateObject("loose");
+    o.transform().SetPosition({world.random().Range(-4.0f, 4.0f), world.random().Range(1.0f, 6.0f),
+                               world.random().Range(0.0f, length)});
+    if (i % 2) {
+      o.AddComponent<eng::SphereCollider>().radius = 0.25f;
+    } else {
+      o.AddComponent<eng::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    }
+    auto& b = o.AddComponent<eng::Rigidbody>();
+    b.velocity = {world.random().Range(-2.0f, 2.0f), 0, world.random().Range(-5.0f, 5.0f)};
+  }
+}
+
 struct Track {
   eng::MemoryStore store;
   eng::World world{store, 3};
   eng::Physics* physics = &world.AddSystem(std::make_unique<eng::Physics>());
 
-  Track() {
-    eng::SceneObject& ground = world.CreateObject("ground");
-    ground.transform().SetPosition({0, -0.5f, 100});
-    ground.AddComponent<eng::BoxCollider>().size = {12, 1, 220};
-    for (int wall = 0; wall < 10; ++wall) {
-      for (int i = 0; i < 80; ++i) {
-        eng::SceneObject& part = world.CreateObject("part");
-        part.transform().SetPosition({-2.0f + 0.5f * static_cast<float>(i % 10),
-                                      0.25f + 0.5f * static_cast<float>(i / 10),
-                                      10.0f + 20.0f * static_cast<float>(wall)});
-        part.AddComponent<eng::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
-        part.AddComponent<eng::Rigidbody>().constraints = eng::RigidbodyConstraints::FreezeAll;
-      }
-    }
-    for (int i = 0; i < 200; ++i) {
-      eng::SceneObject& o = world.CreateObject("loose");
-      o.transform().SetPosition({world.random().Range(-4.0f, 4.0f),
-                                 world.random().Range(1.0f, 6.0f),
-                                 world.random().Range(0.0f, 200.0f)});
-      if (i % 2) {
-        o.AddComponent<eng::SphereCollider>().radius = 0.25f;
-      } else {
-        o.AddComponent<eng::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
-      }
-      auto& b = o.AddComponent<eng::Rigidbody>();
-      b.velocity = {world.random().Range(-2.0f, 2.0f), 0, world.random().Range(-5.0f, 5.0f)};
-    }
+  explicit Track(int colliders = 1000) {
+    BuildTrack(world, colliders);
     for (int f = 0; f < 50; ++f)
       physics->PhysicsStep(world, 0.02f);
   }
 };
 
-void BM_PhysicsTick200Of1000(benchmark::State& state) {
-  Track track;
+// Steps the track, counting heap allocations per step (none are expected).
+void RunTicks(benchmark::State& state, int colliders) {
+  Track track(colliders);
   long allocations = 0;
   for (auto _ : state) {
     const long before = bench::Allocations();
@@ -68,7 +75,40 @@ void BM_PhysicsTick200Of1000(benchmark::State& state) {
   state.counters["allocs/tick"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
+
+void BM_PhysicsTick200Of1000(benchmark::State& state) {
+  RunTicks(state, 1000);
+}
 BENCHMARK(BM_PhysicsTick200Of1000)->Unit(benchmark::kMicrosecond);
+
+void ColliderCounts(benchmark::internal::Benchmark* b) {
+  for (int colliders : {250, 1000, 4000, 16000})
+    b->Arg(colliders);
+}
+
+// The same track at 250 to 16,000 colliders: the tick should grow in step with them.
+void BM_PhysicsTickScaling(benchmark::State& state) {
+  RunTicks(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_PhysicsTickScaling)->Apply(ColliderCounts)->Unit(benchmark::kMicrosecond);
+
+// Loading the track as a scene (built, then every component enabled), its first step, and
+// loading an empty scene over it (every collider and body leaves).
+void BM_PhysicsSceneLoadAndUnload(benchmark::State& state) {
+  const int colliders = static_cast<int>(state.range(0));
+  eng::MemoryStore store;
+  eng::World world{store, 3};
+  eng::Physics& physics = world.AddSystem(std::make_unique<eng::Physics>());
+  world.SetSceneList({{"empty", [](eng::World&) {}},
+                      {"track", [colliders](eng::World& w) { BuildTrack(w, colliders); }}});
+  for (auto _ : state) {
+    world.LoadSceneNow(1);
+    physics.PhysicsStep(world, 0.02f);
+    world.LoadSceneNow(0);
+  }
+  state.counters["colliders"] = colliders;
+}
+BENCHMARK(BM_PhysicsSceneLoadAndUnload)->Apply(ColliderCounts)->Unit(benchmark::kMillisecond);
 
 void BM_Raycast10000(benchmark::State& state) {
   Track track;

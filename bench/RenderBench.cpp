@@ -28,23 +28,34 @@
 
 namespace {
 
+// One offscreen window for every render benchmark: each draws through the context it made
+// current, whichever ran before it.
+eng::Window* BenchWindow(std::string& error) {
+  static std::string openError;
+  static const std::unique_ptr<eng::Window> window = [] {
+    eng::Log::SetEcho(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    eng::WindowConfig config;
+    config.vsync = false;
+    config.hidden = true;
+    return eng::Window::Open(config, openError);
+  }();
+  error = openError;
+  return window.get();
+}
+
 // A level-sized scene offscreen at 540 x 960: a track of 200 segments with 120 side props, a
 // car of 30 parts, two particle systems and a board-like interface of 40 elements with labels.
 struct BenchScene {
   std::string error;
-  std::unique_ptr<eng::Window> window;
+  eng::Window* window = nullptr;
   eng::MemoryStore store;
   std::unique_ptr<eng::World> world;
   eng::Renderer* renderer = nullptr;
   eng::PostProcess* post = nullptr;
 
   BenchScene() {
-    eng::Log::SetEcho(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    eng::WindowConfig config;
-    config.vsync = false;
-    config.hidden = true;
-    window = eng::Window::Open(config, error);
+    window = BenchWindow(error);
     if (!window) return;
     world = std::make_unique<eng::World>(store);
     world->AddSystem(std::make_unique<eng::Input>()).SetScreenSize(window->drawableSize());
@@ -155,17 +166,9 @@ void BM_RenderFrame_540x960_DepthOfField(benchmark::State& state) {
   Run(state, true);
 }
 
-// The game's first level as a player sees it: the real scene (car, board, track with its
-// scenery, rival, interface), a tap on the track every 20th frame so the car drives, dust
-// and flames fly and money pops up.
-void BM_RenderLevel_540x960(benchmark::State& state) {
-  eng::Log::SetEcho(false);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+void RunLevel(benchmark::State& state, bool depthOfField) {
   std::string error;
-  eng::WindowConfig config;
-  config.vsync = false;
-  config.hidden = true;
-  static std::unique_ptr<eng::Window> window = eng::Window::Open(config, error);
+  eng::Window* window = BenchWindow(error);
   if (!window) {
     state.SkipWithError(("no OpenGL context: " + error).c_str());
     return;
@@ -188,12 +191,20 @@ void BM_RenderLevel_540x960(benchmark::State& state) {
   }
   eng::Input& input = *world.GetSystem<eng::Input>();
   const glm::vec2 track{270.0f, 700.0f};
+  eng::Camera* camera = eng::Camera::Main(world);
+  eng::PostProcess* post = camera ? camera->object().GetComponent<eng::PostProcess>() : nullptr;
+  if (depthOfField && !post) {
+    state.SkipWithError("the level's camera has no post-processing");
+    return;
+  }
   long frame = 0;
   eng::GlErrors::Reset();
   for (auto _ : state) {
     if (frame % 20 == 0) input.FeedPointer(0, track, true);
     if (frame % 20 == 1) input.FeedPointer(0, track, false);
     ++frame;
+    // The level's sky zones switch the blur; here it stays on as in the blurred stretch.
+    if (depthOfField) post->SetDepthOfFieldEnabled(true);
     world.Frame(1.0f / 60.0f);
     window->Swap();
   }
@@ -204,8 +215,20 @@ void BM_RenderLevel_540x960(benchmark::State& state) {
   world.Shutdown();
 }
 
+// The game's first level as a player sees it: the real scene (car, board, track with its
+// scenery, rival, interface), a tap on the track every 20th frame so the car drives, dust
+// and flames fly and money pops up.
+void BM_RenderLevel_540x960(benchmark::State& state) {
+  RunLevel(state, false);
+}
+// The same with the background blur on, as in a level's blurred stretch.
+void BM_RenderLevel_540x960_DepthOfField(benchmark::State& state) {
+  RunLevel(state, true);
+}
+
 BENCHMARK(BM_RenderFrame_540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderLevel_540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrame_540x960_DepthOfField)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderLevel_540x960_DepthOfField)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/store/SqliteStore.h"
 
 namespace eng {
@@ -31,40 +35,88 @@ class BenchStore {
   std::unique_ptr<SqliteStore> store_;
 };
 
-// Each call is one durable commit, so this measures the sync to disk.
-void BM_SqliteSetFloat(benchmark::State& state) {
+// Mean and 99th percentile of the iterations' times, in microseconds, as counters.
+class Latencies {
+ public:
+  explicit Latencies(benchmark::State& state) : state_(state) { times_.reserve(1 << 20); }
+  ~Latencies() {
+    if (times_.empty()) return;
+    double sum = 0.0;
+    for (double t : times_)
+      sum += t;
+    std::sort(times_.begin(), times_.end());
+    state_.counters["mean_us"] = sum / static_cast<double>(times_.size());
+    state_.counters["p99_us"] = times_[times_.size() * 99 / 100];
+  }
+  Latencies(const Latencies&) = delete;
+  Latencies& operator=(const Latencies&) = delete;
+
+  template <class F>
+  void Time(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    if (times_.size() < times_.capacity()) times_.push_back(took.count());
+  }
+
+ private:
+  benchmark::State& state_;
+  std::vector<double> times_;
+};
+
+// What a frame with a tap and an income payment writes, then the frame end's commit.
+void BM_StoreFrameCommit(benchmark::State& state) {
   BenchStore store;
+  Latencies latencies(state);
   float v = 0.0f;
-  for (auto _ : state)
-    (*store).SetFloat("player.speed", v += 0.25f);
+  long allocations = 0;
+  for (auto _ : state) {
+    v += 0.25f;
+    const long before = bench::Allocations();
+    latencies.Time([&] {
+      (*store).SetFloat("money", v);
+      (*store).SetFloat("total_earn", v * 2.0f);
+      (*store).SetFloat("highScore", v * 3.0f);
+      (*store).SetInt("SpawnNumber", static_cast<int>(v));
+      (*store).Commit();
+    });
+    allocations += bench::Allocations() - before;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SqliteSetFloat);
+BENCHMARK(BM_StoreFrameCommit);
 
-void BM_SqliteGetFloat(benchmark::State& state) {
+// A level won: the board's save, twenty keys in one transaction, and the commit with a full sync.
+void BM_StoreSaveBoardAndSync(benchmark::State& state) {
   BenchStore store;
-  (*store).SetFloat("player.speed", 12.7f);
-  for (auto _ : state)
-    benchmark::DoNotOptimize((*store).GetFloat("player.speed"));
-}
-BENCHMARK(BM_SqliteGetFloat);
-
-// Twenty keys in one commit: what saving a finished run costs.
-void BM_SqliteTransaction20Keys(benchmark::State& state) {
-  BenchStore store;
+  Latencies latencies(state);
   std::string keys[20];
   for (int i = 0; i < 20; ++i)
-    keys[i] = "run.stat" + std::to_string(i);
+    keys[i] = "dock" + std::to_string(i);
   int n = 0;
   for (auto _ : state) {
     ++n;
-    (*store).Transaction([&] {
-      for (const auto& key : keys)
-        (*store).SetInt(key, n);
+    latencies.Time([&] {
+      (*store).Transaction([&] {
+        for (const auto& key : keys)
+          (*store).SetInt(key, n);
+      });
+      (*store).Sync();
     });
   }
-  state.SetItemsProcessed(state.iterations() * 20);
 }
-BENCHMARK(BM_SqliteTransaction20Keys);
+BENCHMARK(BM_StoreSaveBoardAndSync);
+
+// A read is a lookup in memory.
+void BM_StoreGetFloat(benchmark::State& state) {
+  BenchStore store;
+  (*store).SetFloat("money", 12.7f);
+  const std::string key = "money";
+  for (auto _ : state)
+    benchmark::DoNotOptimize((*store).GetFloat(key));
+}
+BENCHMARK(BM_StoreGetFloat);
 
 }  // namespace
 }  // namespace eng

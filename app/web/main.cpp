@@ -136,7 +136,7 @@ bool Start(Game& g) {
   eng::Log::Write("canvas: " + g.canvas->description());
   g.world = std::make_unique<eng::World>(*g.store, g.options.seed);
   game::InstallGame(*g.world, g.scenario, g.options);
-  auto& renderer = g.world->AddSystem(std::make_unique<eng::Renderer>());
+  auto& renderer = g.world->AddSystem(std::make_unique<eng::Renderer>(eng::kWebGl2Shaders));
   auto* input = g.world->GetSystem<eng::Input>();
   if (!renderer.Init() || !input) {
     eng::Log::Write("tapdrive: the renderer cannot run on this browser's WebGL2");

@@ -12,7 +12,7 @@
 namespace eng {
 
 Camera* Camera::Main(World& world) {
-  SceneObject* o = world.FindWithTag("MainCamera");
+  SceneObject* o = world.FindWithTag(kMainCameraTag);
   return o ? o->GetComponent<Camera>() : nullptr;
 }
 

@@ -15,7 +15,8 @@ class Camera : public ComponentOf<Camera> {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
 
-  // The camera of the active object tagged "MainCamera", or null.
+  static constexpr char kMainCameraTag[] = "MainCamera";
+  // The camera of the active object tagged kMainCameraTag, or null.
   static Camera* Main(World& world);
   // The window's size, or the headless portrait default (see Screen).
   static glm::vec2 ScreenSize(World& world);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,15 +8,24 @@
 namespace eng {
 
 // The engine's log: plain lines to stderr and the log file. Safe from any thread.
+// A line equal to the one before is not written again; the next different line, a change of
+// file or the end of the process is preceded by "… repeated N times". The file rolls over at
+// its size limit (see RollingFile).
 class Log {
  public:
+  static constexpr size_t kFileLimit = size_t{4} << 20;
+
   static void Write(std::string_view line);
   // Opens (appends to) the log file; an empty path closes it.
   static bool SetFile(const std::string& path);
   static void SetEcho(bool toStderr);
+  // The size at which the file rolls over, for this file and the next ones.
+  static void SetFileLimit(size_t bytes);
+  // Writes the count of a repeated line now, as the end of the run does.
+  static void Flush();
 };
 
-// Collects every line written while it lives, for tests.
+// Collects every line written while it lives, repeats included, for tests.
 class LogCapture {
  public:
   LogCapture();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Checked.h"
 #include "engine/core/Log.h"
+#include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -52,8 +53,15 @@ bool World::LoadSceneNow(int buildIndex) {
   building_ = false;
   std::vector<Component*> added;
   added.swap(builtComponents_);
-  for (Component* c : added)
-    SyncComponent(*c);
+  for (size_t i = 0; i < added.size(); ++i) {
+    // The rest stays unborn: no hooks, and the quit hooks of what did start still run.
+    if (quitRequested() || StopFlagRaised()) {
+      Log::Write("scene '" + entry.name + "': load stopped by a quit request after " +
+                 std::to_string(i) + " of " + std::to_string(added.size()) + " components");
+      break;
+    }
+    SyncComponent(*added[i]);
+  }
   return built;
 }
 

@@ -14,7 +14,7 @@ constexpr std::pair<Key, const char*> kKeyNames[] = {
     {Key::W, "w"},         {Key::A, "a"},           {Key::S, "s"},           {Key::D, "d"},
     {Key::Space, "space"}, {Key::Escape, "escape"}, {Key::Return, "return"}, {Key::C, "c"},
     {Key::E, "e"},         {Key::F, "f"},           {Key::H, "h"},           {Key::O, "o"},
-    {Key::P, "p"},         {Key::Q, "q"},           {Key::T, "t"},
+    {Key::P, "p"},         {Key::Q, "q"},           {Key::T, "t"},           {Key::F1, "f1"},
 };
 
 }  // namespace
@@ -64,6 +64,7 @@ const Input::RawPointer* Input::FindRaw(int fingerId) const {
 }
 
 void Input::FeedPointer(int fingerId, glm::vec2 position, bool down) {
+  if (tap_) tap_->FedPointer(fingerId, position, down);
   RawPointer& r = Raw(fingerId);
   r.position = position;
   if (down && !r.down) r.pressPending = true;
@@ -73,6 +74,7 @@ void Input::FeedPointer(int fingerId, glm::vec2 position, bool down) {
 
 void Input::FeedKey(Key key, bool down) {
   if (key == Key::Count) return;
+  if (tap_) tap_->FedKey(key, down);
   KeyState& k = keys_[static_cast<size_t>(key)];
   if (down && !k.raw) k.pressPending = true;
   if (!down && k.raw) k.releasePending = true;

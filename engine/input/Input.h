@@ -9,6 +9,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Screen.h"
+#include "engine/input/InputTap.h"
 
 namespace eng {
 
@@ -43,11 +44,12 @@ enum class Key {
   P,
   Q,
   T,
+  F1,
   Count
 };
 
 // Lower-case key names for scripts and logs: "up", "down", "left", "right", "space",
-// "escape", "return", and single letters.
+// "escape", "return", "f1", and single letters.
 const char* KeyName(Key key);
 bool KeyFromName(const std::string& name, Key& key);
 
@@ -62,6 +64,8 @@ class Input : public FrameSystem, public Screen {
   void FeedPointer(int fingerId, glm::vec2 position, bool down);
   void FeedKey(Key key, bool down);
   void SetScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+  // Sees every feed from now on (a recording); null stops it.
+  void SetTap(InputTap* tap) { tap_ = tap; }
   glm::vec2 screenSize() const override { return screenSize_; }
 
   void ReadInput(World& world) override;
@@ -122,6 +126,7 @@ class Input : public FrameSystem, public Screen {
   bool pointerDown_ = false;
   bool pointerUp_ = false;
   std::function<bool(glm::vec2)> interfaceQuery_;
+  InputTap* tap_ = nullptr;
 };
 
 }  // namespace eng

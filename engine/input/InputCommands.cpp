@@ -25,8 +25,9 @@ float Number(const std::string& s, const char* what) {
 
 long Frames(const std::string& s) {
   const float v = Number(s, "N");
-  if (v < 1.0f || v != std::floor(v))
-    throw ScenarioError("N must be a whole number of frames, 1 or more");
+  // Far beyond any run, and well inside a long.
+  if (v < 1.0f || v != std::floor(v) || v > 1e12f)
+    throw ScenarioError("N must be a whole number of frames from 1 to 1e12");
   return static_cast<long>(v);
 }
 

@@ -10,6 +10,7 @@ class BoxCollider : public ColliderOf<BoxCollider> {
   glm::vec3 size{1.0f};
 
   WorldShape ComputeShape() const override;
+  glm::vec3 extent() const override { return size; }
   void Reflect(FieldVisitor& v) override {
     Collider::Reflect(v);
     v("size", size);

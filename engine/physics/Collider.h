@@ -30,6 +30,9 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const { return body_; }
   // World volume from the current transforms.
   virtual WorldShape ComputeShape() const = 0;
+  // The volume's own size (a box's size, a sphere's radius in each axis): with `center` and
+  // the transforms it is all ComputeShape reads.
+  virtual glm::vec3 extent() const = 0;
   Aabb bounds() const { return ComputeShape().Bounds(); }
   bool registered() const { return physics_ != nullptr; }
 
@@ -42,6 +45,8 @@ class Collider : public Component {
   Physics* physics_ = nullptr;
   int index_ = -1;
   Rigidbody* body_ = nullptr;
+  int contactCount_ = 0;  // standing contacts: removal skips the contact list without any
+  bool wheel_ = false;
 };
 
 // Base for concrete colliders: copying for templates and the type name.

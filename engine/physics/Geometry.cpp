@@ -7,6 +7,10 @@
 namespace eng {
 namespace {
 
+constexpr float kParallelEdges = 1e-5f;  // edge cross products shorter than this are no axis
+constexpr float kSameCentre = 1e-6f;     // spheres this close push apart straight up
+constexpr float kRayAlongFace = 1e-12f;  // a ray this flat to a slab never crosses it
+
 glm::vec3 Support(const WorldShape& s, const glm::vec3& dir) {
   if (s.kind == WorldShape::Kind::Sphere) return s.center + dir * s.half.x;
   glm::vec3 p = s.center;
@@ -28,7 +32,7 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, Penetration& out) {
   glm::vec3 bestAxis{0.0f, 1.0f, 0.0f};
   auto test = [&](glm::vec3 axis, float bias) {
     const float len = glm::length(axis);
-    if (len < 1e-5f) return true;  // parallel edges: the face axes decide
+    if (len < kParallelEdges) return true;  // parallel edges: the face axes decide
     axis /= len;
     const float dist = glm::dot(d, axis);
     const float overlap = ProjectedRadius(a, axis) + ProjectedRadius(b, axis) - std::fabs(dist);
@@ -88,7 +92,7 @@ bool SphereSphere(const WorldShape& a, const WorldShape& b, Penetration& out) {
   const float dist = glm::length(d);
   const float overlap = a.half.x + b.half.x - dist;
   if (overlap < 0.0f) return false;
-  out.normal = dist > 1e-6f ? d / dist : glm::vec3(0.0f, 1.0f, 0.0f);
+  out.normal = dist > kSameCentre ? d / dist : glm::vec3(0.0f, 1.0f, 0.0f);
   out.depth = overlap;
   out.point = a.center + out.normal * (a.half.x - overlap * 0.5f);
   return true;
@@ -163,7 +167,7 @@ bool RayShape(const WorldShape& s, const glm::vec3& origin, const glm::vec3& dir
   float tExit = std::numeric_limits<float>::max();
   int enterAxis = -1;
   for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-12f) {
+    if (std::fabs(d[i]) < kRayAlongFace) {
       if (o[i] < -s.half[i] || o[i] > s.half[i]) return false;
       continue;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Checked.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -22,6 +23,8 @@ constexpr float kSlop = 0.005f;        // resting contacts sink this far without
 constexpr float kFriction = 0.4f;      // one value for every pair keeps stacks calm
 constexpr float kSweepMargin = 0.05f;  // room for pushes beyond the predicted motion
 constexpr int kMaxSubSteps = 16;
+constexpr float kMinSubStepSize = 1e-4f;  // thinner shapes take the most sub-steps
+constexpr float kMinSlideSpeed = 1e-6f;   // below it a contact has no sliding direction
 // A box's moment of inertia averaged over its three axes is m (x² + y² + z²) / 18.
 constexpr float kBoxInertiaDivisor = 18.0f;
 // A body with no volume turns like a solid unit sphere: 2/5 m r².
@@ -49,7 +52,10 @@ float InverseMass(const Rigidbody* b) {
 Physics::Physics() {
   entries_.reserve(1024);
   bodies_.reserve(256);
+  active_.reserve(256);
   movers_.reserve(256);
+  sweepOrder_.reserve(256);
+  grid_.cell = moverGrid_.cell = physics_detail::kGridCell;
   pairs_.reserve(1024);
   contacts_.reserve(256);
   touching_.reserve(256);
@@ -77,119 +83,25 @@ void Physics::SyncExisting(World& world) {
   }
 }
 
-Rigidbody* Physics::FindBody(const Collider& c) const {
-  for (const SceneObject* o = &c.object(); o; o = o->parent()) {
-    for (const auto& comp : o->components()) {
-      auto* b = dynamic_cast<Rigidbody*>(comp.get());
-      if (b && b->physics_ == this) return b;
-    }
-  }
-  return nullptr;
-}
-
-void Physics::RefreshAttachments(const Rigidbody* changed) {
-  const Transform& root = changed->transform();
-  for (Entry& e : entries_) {
-    const Transform& t = e.collider->transform();
-    if (e.body == changed || &t == &root || t.IsChildOf(root)) {
-      e.body = e.collider->body_ = FindBody(*e.collider);
-    }
-  }
-  for (Wheel& w : wheels_) {
-    const Transform& t = w.wheel->transform();
-    if (w.body == changed || &t == &root || t.IsChildOf(root)) {
-      w.body = w.wheel->body_ = FindBody(*w.wheel);
-    }
-  }
-}
-
-void Physics::Register(Collider& c) {
-  if (c.physics_) return;
-  c.physics_ = this;
-  if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) {
-    c.index_ = static_cast<int>(wheels_.size());
-    c.body_ = FindBody(c);
-    wheels_.push_back(Wheel{wheel, c.body_});
-    return;
-  }
-  c.index_ = static_cast<int>(entries_.size());
-  Entry e;
-  e.collider = &c;
-  e.serial = nextSerial_++;
-  e.body = c.body_ = FindBody(c);
-  e.shape = e.stepShape = c.ComputeShape();
-  e.aabb = e.swept = e.shape.Bounds();
-  e.prevCenter = e.shape.center;
-  entries_.push_back(e);
-  ++freshCount_;
-  gridDirty_ = true;
-}
-
-void Physics::Unregister(Collider& c) {
-  if (c.physics_ != this) return;
-  const int index = c.index_;
-  c.physics_ = nullptr;
-  c.index_ = -1;
-  c.body_ = nullptr;
-  if (dynamic_cast<WheelCollider*>(&c)) {
-    wheels_[static_cast<size_t>(index)] = wheels_.back();
-    wheels_[static_cast<size_t>(index)].wheel->index_ = index;
-    wheels_.pop_back();
-    return;
-  }
-  const uint64_t serial = entries_[static_cast<size_t>(index)].serial;
-  if (entries_[static_cast<size_t>(index)].fresh) --freshCount_;
-  entries_[static_cast<size_t>(index)] = entries_.back();
-  entries_[static_cast<size_t>(index)].collider->index_ = index;
-  entries_.pop_back();
-  gridDirty_ = true;
-
-  // End its contacts; each side that heard a trigger's entry hears its exit.
-  std::vector<Contact> ended;
-  for (const Contact& k : contacts_) {
-    if ((k.lo == serial || k.hi == serial) && k.trigger) ended.push_back(k);
-  }
-  std::erase_if(contacts_, [&](const Contact& k) { return k.lo == serial || k.hi == serial; });
-  for (const Contact& k : ended) {
-    if (k.announcedA) Deliver(*k.a, EventKind::TriggerExit, *k.b, nullptr);
-    if (k.announcedB) Deliver(*k.b, EventKind::TriggerExit, *k.a, nullptr);
-  }
-}
-
-void Physics::Register(Rigidbody& b) {
-  if (b.physics_) return;
-  b.physics_ = this;
-  b.index_ = static_cast<int>(bodies_.size());
-  bodies_.push_back(&b);
-  RefreshAttachments(&b);
-}
-
-void Physics::Unregister(Rigidbody& b) {
-  if (b.physics_ != this) return;
-  const size_t index = static_cast<size_t>(b.index_);
-  bodies_[index] = bodies_.back();
-  bodies_[index]->index_ = static_cast<int>(index);
-  bodies_.pop_back();
-  b.physics_ = nullptr;
-  b.index_ = -1;
-  RefreshAttachments(&b);
-}
-
 void Physics::PhysicsStep(World& world, float dt) {
   if (!synced_) SyncExisting(world);
   if (dt <= 0.0f) return;
   ComputeShapes();
-  PrepareBodies(dt);
   CountWheels();
-  if (gridDirty_) RebuildGrid();
+  PrepareBodies(dt);
+  if (gridDirty_) {
+    RebuildGrid();
+  } else if (anySettling_) {
+    SettleStoppedMovers();
+  }
   FindPairs();
   const int steps = SubStepsNeeded();
   lastSubSteps_ = steps;
   const float h = dt / static_cast<float>(steps);
   for (int k = 1; k <= steps; ++k) {
     ApplyWheels(h);
-    for (Rigidbody* b : bodies_) {
-      if (Dynamic(b) && b->constraints != RigidbodyConstraints::FreezeAll) Integrate(*b, h);
+    for (Rigidbody* b : active_) {
+      if (b->constraints != RigidbodyConstraints::FreezeAll) Integrate(*b, h);
     }
     PlaceShapes(k, steps);
     // A second pass settles bodies that the first pass pushed into a neighbour.
@@ -223,32 +135,82 @@ void Physics::ResolvePairs(int pass, bool lastSubStep) {
   }
 }
 
+void Physics::ShapeKey::Capture(const Collider& c) {
+  center = c.center;
+  extent = c.extent();
+  depth = 0;
+  int i = 0;
+  for (const Transform* t = &c.transform(); t; t = t->parent(), ++i) {
+    if (i == kDepth) {
+      depth = 0;
+      return;
+    }
+    chain[i] = Node{t, t->localPosition(), t->localRotation(), t->localScale()};
+    depth = i + 1;
+  }
+}
+
+bool Physics::ShapeKey::Matches(const Collider& c) const {
+  if (depth == 0 || c.center != center || c.extent() != extent) return false;
+  // Up the live chain: an ancestor of the capture may be gone, so the key's are only compared.
+  const Transform* t = chain[0].transform;
+  for (int i = 0; i < depth; ++i) {
+    const Node& n = chain[i];
+    if (t != n.transform || t->localPosition() != n.position || t->localRotation() != n.rotation ||
+        t->localScale() != n.scale) {
+      return false;
+    }
+    t = t->parent();
+  }
+  return t == nullptr;
+}
+
 void Physics::ComputeShapes() {
   movers_.clear();
+  anySettling_ = false;
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
+    e.dynamic = Dynamic(e.body) && e.body->movable();
+    // A collider whose transforms and size are as they were keeps the volume, bounds and rest
+    // the last step left it: most never move.
+    if (!e.fresh && !e.dynamic && e.stepKey.Matches(*e.collider)) {
+      e.mover = false;
+      if (!e.settled) anySettling_ = true;
+      continue;
+    }
     e.shape = e.collider->ComputeShape();
     e.aabb = e.shape.Bounds();
-    e.dynamic = Dynamic(e.body) && e.body->movable();
+    if (!e.dynamic) e.stepKey.Capture(*e.collider);
     e.prevCenter = e.fresh ? e.shape.center : e.stepShape.center;
     e.endCenter = e.shape.center;
     e.mover = e.fresh || e.dynamic || !(e.shape == e.stepShape);
-    e.kinematicVelocity = glm::vec3(0.0f);
-    e.motion = 0.0f;
-    if (e.mover) movers_.push_back(static_cast<int>(i));
+    if (e.mover) {
+      movers_.push_back(static_cast<int>(i));
+    } else if (!e.settled) {
+      anySettling_ = true;
+    }
   }
 }
 
 void Physics::PrepareBodies(float dt) {
+  // Locked bodies without wheels keep still: the step neither reads nor moves them.
+  active_.clear();
   for (Rigidbody* b : bodies_) {
+    if (!Dynamic(b)) continue;
+    if (b->constraints != RigidbodyConstraints::FreezeAll || b->wheelCount_ > 0) {
+      active_.push_back(b);
+    }
+  }
+  for (Rigidbody* b : active_) {
     b->position_ = b->startPosition_ = b->transform().position();
     b->rotation_ = b->transform().rotation();
   }
   // Box-like inertia from the body's volumes; enough for wheel forces to tip it plausibly.
-  for (Rigidbody* b : bodies_)
+  for (Rigidbody* b : active_)
     b->inertia_ = 0.0f;
   const float g = glm::length(gravity);
-  for (Entry& e : entries_) {
+  for (int m : movers_) {
+    Entry& e = entries_[static_cast<size_t>(m)];
     if (e.dynamic) {
       Rigidbody& b = *e.body;
       const glm::quat inv = glm::inverse(b.rotation_);
@@ -259,18 +221,19 @@ void Physics::PrepareBodies(float dt) {
       e.swept = e.aabb.Expanded(e.motion + kSweepMargin);
       const glm::vec3 size = e.aabb.max - e.aabb.min + glm::length(e.relCenter) * 2.0f;
       b.inertia_ = std::max(b.inertia_, b.mass * glm::dot(size, size) / kBoxInertiaDivisor);
-    } else if (e.mover) {
+    } else {
       const Aabb before = e.aabb.Union(Aabb{e.aabb.min + (e.prevCenter - e.shape.center),
                                             e.aabb.max + (e.prevCenter - e.shape.center)});
       e.swept = before;
       e.motion = glm::length(e.shape.center - e.prevCenter);
       e.kinematicVelocity = (e.shape.center - e.prevCenter) / dt;
-    } else {
-      e.swept = e.aabb;
     }
   }
-  for (Rigidbody* b : bodies_) {
-    if (b->inertia_ <= 0.0f) b->inertia_ = std::max(b->mass, kMinInertiaMass) * kUnitSphereInertia;
+  // A mass that is not a positive number (0, negative, NaN) turns like the smallest one.
+  for (Rigidbody* b : active_) {
+    if (b->inertia_ > 0.0f && std::isfinite(b->inertia_)) continue;
+    const float mass = b->mass > 0.0f && std::isfinite(b->mass) ? b->mass : kMinInertiaMass;
+    b->inertia_ = std::max(mass, kMinInertiaMass) * kUnitSphereInertia;
   }
   for (Wheel& w : wheels_) {
     if (!Dynamic(w.body)) continue;
@@ -288,7 +251,7 @@ int Physics::SubStepsNeeded() const {
     const float motion = a.motion + b.motion;
     const float size = 0.5f * (a.shape.MinExtent() + b.shape.MinExtent());
     if (motion <= size) continue;
-    const float need = size > 1e-4f ? std::ceil(motion / size) : kMaxSubSteps;
+    const float need = size > kMinSubStepSize ? std::ceil(motion / size) : kMaxSubSteps;
     steps = std::max(steps, static_cast<int>(std::min<float>(need, kMaxSubSteps)));
   }
   return steps;
@@ -353,7 +316,7 @@ void Physics::Resolve(Pair& p, const Penetration& pen) {
   glm::vec3 impulse = n * j;
   const glm::vec3 tangent = rel - n * vn;
   const float vt = glm::length(tangent);
-  if (vt > 1e-6f) impulse -= tangent / vt * std::min(vt / w, kFriction * j);
+  if (vt > kMinSlideSpeed) impulse -= tangent / vt * std::min(vt / w, kFriction * j);
   if (ba) ba->velocity -= impulse * wa * PositionMask(*ba);
   if (bb) bb->velocity += impulse * wb * PositionMask(*bb);
 }
@@ -362,23 +325,34 @@ void Physics::FinishStep() {
   for (Rigidbody* b : bodies_) {
     b->pendingAcceleration_ = glm::vec3(0.0f);
     b->pendingTorque_ = glm::vec3(0.0f);
-    if (!Dynamic(b)) continue;
+  }
+  for (Rigidbody* b : active_) {
     if (b->position_ != b->startPosition_ || b->rotation_ != b->transform().rotation()) {
       b->transform().SetPositionAndRotation(b->position_, b->rotation_);
     }
   }
-  for (Entry& e : entries_) {
+  // Colliders at rest end the step as they began it.
+  for (int m : movers_) {
+    Entry& e = entries_[static_cast<size_t>(m)];
     if (e.dynamic) {
       e.shape = e.collider->ComputeShape();
-    } else if (e.mover) {
+      e.stepKey.Capture(*e.collider);
+    } else {
       e.shape.center = e.endCenter;
     }
     e.aabb = e.shape.Bounds();
     e.stepShape = e.shape;
+    e.kinematicVelocity = glm::vec3(0.0f);  // at rest until it moves again
+    e.motion = 0.0f;
     e.fresh = false;
+    e.settled = false;
   }
   freshCount_ = 0;
-  RebuildGrid();
+  if (gridDirty_) {
+    RebuildGrid();
+  } else {
+    BuildGrid(moverGrid_, GridContent::Movers);
+  }
 }
 
 }  // namespace eng

@@ -17,6 +17,8 @@ namespace eng {
 
 class Collider;
 class Rigidbody;
+class SceneObject;
+class Transform;
 class WheelCollider;
 
 // The physics world: registered colliders and bodies, the fixed step with its trigger and
@@ -52,6 +54,9 @@ class Physics : public FrameSystem {
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   // Sub-steps the last step took (tunnelling guard); for tests and tuning.
   int lastSubSteps() const { return lastSubSteps_; }
+  // Objects and colliders visited to keep colliders on their nearest body, since creation:
+  // it grows with what registers, never with what is already there.
+  long attachmentWork() const { return attachmentWork_; }
 
   // Called by the components' enable and disable hooks.
   void Register(Collider& c);
@@ -60,13 +65,38 @@ class Physics : public FrameSystem {
   void Unregister(Rigidbody& b);
 
  private:
+  // What a collider's volume was computed from: the local placements up its parent chain and
+  // its own centre and size. While they stay the same the volume does too.
+  struct ShapeKey {
+    static constexpr int kDepth = 4;
+    struct Node {
+      const Transform* transform = nullptr;
+      glm::vec3 position{0.0f};
+      glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+      glm::vec3 scale{1.0f};
+    };
+    glm::vec3 center{0.0f};
+    glm::vec3 extent{0.0f};
+    int depth = 0;  // 0: deeper than kDepth, never cached
+    Node chain[kDepth];
+
+    void Capture(const Collider& c);
+    bool Matches(const Collider& c) const;
+  };
   struct Entry {
+    // What the grid queries read first.
+    Aabb aabb;
+    uint32_t stamp = 0;
+    bool mover = false;
+    bool fresh = true;
+    bool dynamic = false;  // driven by a dynamic body this step
+    // Placed right in the grid of colliders at rest; otherwise in the movers' grid.
+    bool settled = false;
     Collider* collider = nullptr;
     Rigidbody* body = nullptr;
     uint64_t serial = 0;
     WorldShape shape;      // now: what ray casts and the grid use
     WorldShape stepShape;  // as the last step left it, to tell movers
-    Aabb aabb;
     Aabb swept;
     glm::vec3 prevCenter{0.0f};
     glm::vec3 endCenter{0.0f};
@@ -74,10 +104,7 @@ class Physics : public FrameSystem {
     glm::vec3 relCenter{0.0f};
     glm::mat3 relAxes{1.0f};
     float motion = 0.0f;
-    bool fresh = true;
-    bool mover = false;
-    bool dynamic = false;  // driven by a dynamic body this step
-    uint32_t stamp = 0;
+    ShapeKey stepKey;  // what stepShape was computed from
   };
   enum class PairKind : uint8_t { None, Trigger, Collision };
   struct Pair {
@@ -118,7 +145,7 @@ class Physics : public FrameSystem {
     glm::quat relRotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   struct Grid {
-    float cell = 4.0f;
+    float cell = 0.0f;
     uint32_t mask = 0;
     std::vector<uint32_t> offsets;
     std::vector<int> items;
@@ -129,8 +156,11 @@ class Physics : public FrameSystem {
   };
 
   void SyncExisting(World& world);
-  void RefreshAttachments(const Rigidbody* changed);
+  void ClaimColliders(Rigidbody& body);
+  void ReleaseColliders(Rigidbody& body);
+  void Attach(Collider& c, Rigidbody* body);
   Rigidbody* FindBody(const Collider& c) const;
+  Rigidbody* RegisteredBodyOn(const SceneObject& o) const;
   void ComputeShapes();
   void PrepareBodies(float dt);
   void FindPairs();
@@ -151,7 +181,16 @@ class Physics : public FrameSystem {
   void DescribeCollisions();
   void Dispatch();
   void Deliver(Collider& self, EventKind kind, Collider& other, const Collision* info);
+  // Both grids from scratch: every collider counts as at rest.
   void RebuildGrid();
+  // Movers: this step's movers_, so only at the step's end.
+  enum class GridContent : uint8_t { AtRest, Movers, Nothing };
+  void BuildGrid(Grid& g, GridContent content);
+  void SettleStoppedMovers();
+  void SweepMovers();
+  // Calls f on two ascending lists of entries in index order (the order of one grid).
+  template <class F>
+  void MergeByIndex(const int* a, const int* aEnd, const int* b, const int* bEnd, F&& f) const;
   void RefreshFresh();
   bool CastRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, LayerMask mask,
                QueryTriggers triggers, const Rigidbody* ignore, RaycastHit& hit);
@@ -165,17 +204,22 @@ class Physics : public FrameSystem {
   uint32_t stamp_ = 0;
   int lastSubSteps_ = 0;
   int freshCount_ = 0;
+  long attachmentWork_ = 0;
+  std::vector<const SceneObject*> walk_;
   std::vector<Entry> entries_;
   std::vector<Rigidbody*> bodies_;
+  std::vector<Rigidbody*> active_;  // bodies this step moves or reads, in the order of bodies_
   std::vector<Wheel> wheels_;
-  std::vector<int> wheelsOnBody_;  // by body index, counted once a step
-  std::vector<int> movers_;
+  std::vector<int> movers_;  // in index order
+  std::vector<int> sweepOrder_;
   std::vector<Pair> pairs_;
   std::vector<Contact> contacts_;
   std::vector<Contact> touching_;
   std::vector<Contact> merged_;
   std::vector<Event> events_;
-  Grid grid_;
+  Grid grid_;       // colliders at rest, rebuilt only when that set changes
+  Grid moverGrid_;  // this step's movers, rebuilt at each step's end
+  bool anySettling_ = false;
 };
 
 }  // namespace eng

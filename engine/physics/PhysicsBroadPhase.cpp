@@ -10,6 +10,7 @@ namespace eng {
 using physics_detail::CellHash;
 using physics_detail::CellRange;
 using physics_detail::Dynamic;
+using physics_detail::kMinGridBuckets;
 
 void Physics::FindPairs() {
   pairs_.clear();
@@ -42,20 +43,8 @@ void Physics::FindPairs() {
     for (int j : grid_.oversized)
       consider(j);
   }
-  // Movers against movers: sweep and prune along x.
-  std::sort(movers_.begin(), movers_.end(), [&](int a, int b) {
-    const float ax = entries_[static_cast<size_t>(a)].swept.min.x;
-    const float bx = entries_[static_cast<size_t>(b)].swept.min.x;
-    return ax != bx ? ax < bx : a < b;
-  });
-  for (size_t i = 0; i < movers_.size(); ++i) {
-    const Aabb& ai = entries_[static_cast<size_t>(movers_[i])].swept;
-    for (size_t j = i + 1; j < movers_.size(); ++j) {
-      const Aabb& aj = entries_[static_cast<size_t>(movers_[j])].swept;
-      if (aj.min.x > ai.max.x) break;
-      if (ai.Overlaps(aj)) AddPair(movers_[i], movers_[j]);
-    }
-  }
+  // Movers against movers: sweep and prune along the axis they spread most along.
+  SweepMovers();
   // A fixed order keeps the pushes, and so the outcome, the same from run to run.
   std::sort(pairs_.begin(), pairs_.end(),
             [&](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
@@ -66,10 +55,14 @@ void Physics::AddPair(int a, int b) {
   Entry& eb = entries_[static_cast<size_t>(b)];
   if (&ea.collider->object() == &eb.collider->object()) return;
   if (ea.body && ea.body == eb.body) return;
+  auto locked = [](const Entry& e) { return Dynamic(e.body) && !e.dynamic; };
+  auto moved = [](const Entry& e) { return e.mover && !e.fresh; };
   PairKind kind = PairKind::None;
   if (ea.collider->isTrigger || eb.collider->isTrigger) {
     kind = PairKind::Trigger;
-  } else if (Dynamic(ea.body) || Dynamic(eb.body)) {
+  } else if (ea.dynamic || eb.dynamic || (locked(ea) && moved(eb)) || (locked(eb) && moved(ea))) {
+    // A locked body still reports what runs into it, but two things that stand still (locked
+    // parts side by side, a part on the ground) keep no contact.
     kind = PairKind::Collision;
   }
   if (kind == PairKind::None) return;
@@ -81,10 +74,49 @@ void Physics::AddPair(int a, int b) {
   pairs_.push_back(p);
 }
 
+void Physics::SweepMovers() {
+  if (movers_.size() < 2) return;
+  Aabb spread = entries_[static_cast<size_t>(movers_[0])].swept;
+  for (int m : movers_)
+    spread = spread.Union(entries_[static_cast<size_t>(m)].swept);
+  const glm::vec3 size = spread.max - spread.min;
+  const int axis = size.x >= size.y ? (size.x >= size.z ? 0 : 2) : (size.y >= size.z ? 1 : 2);
+  sweepOrder_ = movers_;
+  std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](int a, int b) {
+    const float ka = entries_[static_cast<size_t>(a)].swept.min[axis];
+    const float kb = entries_[static_cast<size_t>(b)].swept.min[axis];
+    return ka != kb ? ka < kb : a < b;
+  });
+  for (size_t i = 0; i < sweepOrder_.size(); ++i) {
+    const Aabb& ai = entries_[static_cast<size_t>(sweepOrder_[i])].swept;
+    for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {
+      const Aabb& aj = entries_[static_cast<size_t>(sweepOrder_[j])].swept;
+      if (aj.min[axis] > ai.max[axis]) break;
+      if (ai.Overlaps(aj)) AddPair(sweepOrder_[i], sweepOrder_[j]);
+    }
+  }
+}
+
 void Physics::RebuildGrid() {
   gridDirty_ = false;
-  Grid& g = grid_;
-  uint32_t buckets = 64;
+  anySettling_ = false;
+  for (Entry& e : entries_)
+    e.settled = true;
+  BuildGrid(grid_, GridContent::AtRest);
+  BuildGrid(moverGrid_, GridContent::Nothing);
+}
+
+void Physics::SettleStoppedMovers() {
+  // Colliders that stopped join the grid at rest; those still moving stay out of it.
+  anySettling_ = false;
+  for (Entry& e : entries_) {
+    if (!e.mover) e.settled = true;
+  }
+  BuildGrid(grid_, GridContent::AtRest);
+}
+
+void Physics::BuildGrid(Grid& g, GridContent content) {
+  uint32_t buckets = kMinGridBuckets;
   while (buckets < entries_.size() * 2)
     buckets *= 2;
   g.mask = buckets - 1;
@@ -92,23 +124,33 @@ void Physics::RebuildGrid() {
   g.scratch.clear();
   g.oversized.clear();
   g.any = false;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Aabb& b = entries_[i].aabb;
+  auto place = [&](int i) {
+    const Aabb& b = entries_[static_cast<size_t>(i)].aabb;
     g.bounds = g.any ? g.bounds.Union(b) : b;
     g.any = true;
     glm::ivec3 lo, hi;
     if (!CellRange(b, g.cell, lo, hi)) {
-      g.oversized.push_back(static_cast<int>(i));
-      continue;
+      g.oversized.push_back(i);
+      return;
     }
     for (int x = lo.x; x <= hi.x; ++x) {
       for (int y = lo.y; y <= hi.y; ++y) {
         for (int z = lo.z; z <= hi.z; ++z) {
           const uint32_t bucket = CellHash(x, y, z) & g.mask;
-          g.scratch.emplace_back(bucket, static_cast<int>(i));
+          g.scratch.emplace_back(bucket, i);
           ++g.offsets[bucket + 1];
         }
       }
+    }
+  };
+  // In index order, so each bucket lists its colliders by index.
+  if (content == GridContent::AtRest) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].settled) place(static_cast<int>(i));
+    }
+  } else if (content == GridContent::Movers) {
+    for (int m : movers_) {
+      if (!entries_[static_cast<size_t>(m)].settled) place(m);
     }
   }
   for (uint32_t b = 0; b < buckets; ++b)

@@ -52,7 +52,15 @@ void Physics::UpdateContacts() {
       }
     }
   }
+  for (const Contact& k : contacts_) {
+    --k.a->contactCount_;
+    --k.b->contactCount_;
+  }
   contacts_.swap(merged_);
+  for (const Contact& k : contacts_) {
+    ++k.a->contactCount_;
+    ++k.b->contactCount_;
+  }
   DescribeCollisions();
 }
 

@@ -16,6 +16,25 @@ constexpr int kMaxRayCells = 100000;  // a guard; the walk ends at the grid's bo
 
 }  // namespace
 
+template <class F>
+void Physics::MergeByIndex(const int* a, const int* aEnd, const int* b, const int* bEnd,
+                           F&& f) const {
+  // The grid at rest may still list movers where they were; the movers' grid has them now.
+  auto skip = [&] {
+    while (a != aEnd && !entries_[static_cast<size_t>(*a)].settled)
+      ++a;
+  };
+  skip();
+  while (a != aEnd || b != bEnd) {
+    if (b == bEnd || (a != aEnd && *a < *b)) {
+      f(*a++);
+      skip();
+    } else {
+      f(*b++);
+    }
+  }
+}
+
 void Physics::RefreshFresh() {
   // Colliders enabled since the last step are often sized right after they were added.
   for (Entry& e : entries_) {
@@ -70,17 +89,23 @@ bool Physics::CastRay(const glm::vec3& origin, const glm::vec3& direction, float
   if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f)) return false;
   if (freshCount_ > 0) RefreshFresh();
   if (gridDirty_) RebuildGrid();
-  if (!grid_.any) return false;
+  if (!grid_.any && !moverGrid_.any) return false;
   const glm::vec3 dir = direction / len;
   const glm::vec3 invDir = 1.0f / dir;
   ++stamp_;
   bool found = false;
-  for (int i : grid_.oversized) {
+  auto test = [&](int i) {
     found |= TestEntryRay(i, origin, dir, invDir, maxDistance, mask, triggers, ignore, hit);
-  }
+  };
+  MergeByIndex(grid_.oversized.data(), grid_.oversized.data() + grid_.oversized.size(),
+               moverGrid_.oversized.data(),
+               moverGrid_.oversized.data() + moverGrid_.oversized.size(), test);
   // Walk the cells the ray crosses inside the occupied bounds, nearest first.
   float tStart, tEnd;
-  if (!RayAabb(grid_.bounds, origin, invDir, maxDistance, tStart, tEnd)) return found;
+  const Aabb bounds = !grid_.any       ? moverGrid_.bounds
+                      : moverGrid_.any ? grid_.bounds.Union(moverGrid_.bounds)
+                                       : grid_.bounds;
+  if (!RayAabb(bounds, origin, invDir, maxDistance, tStart, tEnd)) return found;
   const float cell = grid_.cell;
   const glm::vec3 p = origin + dir * tStart;
   glm::ivec3 c{static_cast<int>(std::floor(p.x / cell)), static_cast<int>(std::floor(p.y / cell)),
@@ -104,10 +129,10 @@ bool Physics::CastRay(const glm::vec3& origin, const glm::vec3& direction, float
   }
   for (int guard = 0; guard < kMaxRayCells; ++guard) {
     const uint32_t bucket = CellHash(c.x, c.y, c.z) & grid_.mask;
-    for (uint32_t k = grid_.offsets[bucket]; k < grid_.offsets[bucket + 1]; ++k) {
-      found |= TestEntryRay(grid_.items[k], origin, dir, invDir, maxDistance, mask, triggers,
-                            ignore, hit);
-    }
+    MergeByIndex(grid_.items.data() + grid_.offsets[bucket],
+                 grid_.items.data() + grid_.offsets[bucket + 1],
+                 moverGrid_.items.data() + moverGrid_.offsets[bucket],
+                 moverGrid_.items.data() + moverGrid_.offsets[bucket + 1], test);
     const int axis = tMax.x < tMax.y ? (tMax.x < tMax.z ? 0 : 2) : (tMax.y < tMax.z ? 1 : 2);
     const float exitT = tMax[axis];
     if (found && hit.distance <= exitT) break;

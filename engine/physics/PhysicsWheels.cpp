@@ -29,14 +29,11 @@ constexpr float kMinForwardLength = 1e-4f;
 }  // namespace
 
 void Physics::CountWheels() {
-  wheelsOnBody_.assign(bodies_.size(), 0);
-  for (const Wheel& w : wheels_) {
-    if (w.body) ++wheelsOnBody_[static_cast<size_t>(w.body->index_)];
-  }
   // The wheels share the body's mass between them and divide by it.
-  for (Rigidbody* b : bodies_) {
-    const bool refused = Dynamic(b) && wheelsOnBody_[static_cast<size_t>(b->index_)] > 0 &&
-                         !(b->mass > 0.0f && std::isfinite(b->mass));
+  for (const Wheel& w : wheels_) {
+    Rigidbody* b = w.body;
+    if (!b) continue;
+    const bool refused = Dynamic(b) && !(b->mass > 0.0f && std::isfinite(b->mass));
     if (refused && !b->wheelsRefused_) {
       Log::Write("Rigidbody on '" + b->object().Path() +
                  "': its wheels need a positive mass; they carry nothing until it has one");
@@ -64,7 +61,7 @@ void Physics::ApplyWheel(Wheel& w, float h) {
     wc.compression_ = 0.0f;
     return;
   }
-  const int onBody = wheelsOnBody_[static_cast<size_t>(b.index_)];
+  const int onBody = b.wheelCount_;
   const float share = b.mass / static_cast<float>(std::max(onBody, 1));
   const float x = std::clamp(reach - hit.distance, 0.0f, wc.suspensionDistance);
   const float speed = (x - wc.compression_) / h;

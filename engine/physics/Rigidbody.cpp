@@ -49,11 +49,6 @@ glm::vec3 Rigidbody::worldCenterOfMass() const {
   return transform().TransformPoint(centerOfMass);
 }
 
-bool Rigidbody::movable() const {
-  return !isKinematic && mass > 0.0f &&
-         !HasConstraint(constraints, RigidbodyConstraints::FreezePosition);
-}
-
 void Rigidbody::Reflect(FieldVisitor& v) {
   v("mass", mass)("drag", drag)("angularDrag", angularDrag)("useGravity", useGravity)(
       "isKinematic", isKinematic)("constraints", constraints)("velocity", velocity)(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -7,6 +9,7 @@
 
 namespace eng {
 
+class Collider;
 class Physics;
 
 // Axes a body may not move or turn about, in world axes; combinable with |.
@@ -61,7 +64,10 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   void AddTorque(const glm::vec3& torque);
   glm::vec3 worldCenterOfMass() const;
   // Moves a body no solid contact holds back: free to move along some axis and not kinematic.
-  bool movable() const;
+  bool movable() const {
+    return !isKinematic && mass > 0.0f &&
+           !HasConstraint(constraints, RigidbodyConstraints::FreezePosition);
+  }
 
   void Reflect(FieldVisitor& v) override;
   void OnEnable() override;
@@ -78,6 +84,9 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 startPosition_{0.0f};
   float inertia_ = 1.0f;
+  // Registered colliders and wheels that move with it: a body leaves without a walk over all.
+  std::vector<Collider*> attached_;
+  int wheelCount_ = 0;          // registered wheels on it
   bool wheelsRefused_ = false;  // wheels without a positive mass to share; logged once
 };
 

@@ -10,6 +10,7 @@ class SphereCollider : public ColliderOf<SphereCollider> {
   float radius = 0.5f;
 
   WorldShape ComputeShape() const override;
+  glm::vec3 extent() const override { return glm::vec3(radius); }
   void Reflect(FieldVisitor& v) override {
     Collider::Reflect(v);
     v("radius", radius);

@@ -44,6 +44,7 @@ class WheelCollider : public ColliderOf<WheelCollider> {
   float rpm() const { return rpm_; }
 
   WorldShape ComputeShape() const override;
+  glm::vec3 extent() const override { return glm::vec3(radius); }
   void Reflect(FieldVisitor& v) override;
 
  private:

@@ -15,7 +15,7 @@ constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
     {SDLK_ESCAPE, Key::Escape}, {SDLK_RETURN, Key::Return}, {SDLK_c, Key::C},
     {SDLK_e, Key::E},           {SDLK_f, Key::F},           {SDLK_h, Key::H},
     {SDLK_o, Key::O},           {SDLK_p, Key::P},           {SDLK_q, Key::Q},
-    {SDLK_t, Key::T},
+    {SDLK_t, Key::T},           {SDLK_F1, Key::F1},
 };
 
 bool KeyFor(SDL_Keycode code, Key& key) {
@@ -67,8 +67,9 @@ void EventPump::SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
 void EventPump::Pump(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
   SetSizes(windowSize, drawableSize);
   SDL_Event e;
-  while (SDL_PollEvent(&e))
-    Handle(e);
+  while (SDL_PollEvent(&e)) {
+    if (!eventFilter || !eventFilter(e)) Handle(e);
+  }
 }
 
 void EventPump::Pointer(int finger, glm::vec2 position, bool down) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -36,6 +37,9 @@ class EventPump final : public WindowEvents {
   // The pump made last and still alive, or null; its controllers are the ones that rumble.
   static EventPump* Current();
   const std::vector<SDL_GameController*>& controllers() const { return controllers_; }
+
+  // Sees every event first; returning true keeps it from the game (an overlay that wants it).
+  std::function<bool(const SDL_Event&)> eventFilter;
 
  private:
   void Pointer(int finger, glm::vec2 position, bool down);

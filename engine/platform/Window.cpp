@@ -4,7 +4,16 @@
 
 #include "engine/render/GlApi.h"
 
+// gcc names AddressSanitizer with a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TAPDRIVE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAPDRIVE_ASAN 1
+#endif
+#endif
+
+#if defined(TAPDRIVE_ASAN)
 #include <dlfcn.h>
 
 // The GL driver keeps allocations for the life of the process and is unloaded before the leak
@@ -35,7 +44,7 @@ SDL_Window* Sdl(void* window) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAPDRIVE_ASAN)
   KeepDriverLoaded();
 #endif
   // The game's own SIGINT and SIGTERM handlers end the loop and run the quit hooks.
@@ -50,8 +59,9 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
   std::unique_ptr<Window> w(new Window());
   w->ownsVideo_ = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.openGlEs ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      config.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 #ifndef NDEBUG
@@ -68,7 +78,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
   }
   w->context_ = SDL_GL_CreateContext(window);
   if (!w->context_) {
-    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string("cannot create an OpenGL ") + (config.openGlEs ? "ES 3.0" : "3.3 core") +
+            " context: " + SDL_GetError();
     return nullptr;
   }
   // Adaptive vsync where offered, plain vsync otherwise; no vsync is still a working window.

@@ -15,9 +15,12 @@ struct WindowConfig {
   bool vsync = true;
   // Not shown on screen: tests and benchmarks on a desktop, with the same context.
   bool hidden = false;
+  // An OpenGL ES 3.0 context instead of 3.3 core: what a web build draws with, so the
+  // shaders can be checked against its compiler.
+  bool openGlEs = false;
 };
 
-// An SDL2 window with an OpenGL 3.3 core context, resizable and high-DPI aware. With
+// An SDL2 window with an OpenGL 3.3 core context (or ES 3.0), resizable and high-DPI aware. With
 // SDL_VIDEODRIVER=offscreen it needs no display at all (Mesa through EGL).
 class Window {
  public:

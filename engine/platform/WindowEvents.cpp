@@ -5,6 +5,7 @@
 namespace eng {
 
 void WindowEvents::FeedPointer(Input& input, int finger, glm::vec2 position, bool down) const {
+  if (pointerIgnored) return;
   if (pointerFilter && pointerFilter(finger, position, down)) {
     if (input.fedDown(finger)) input.FeedPointer(finger, position, false);
     return;

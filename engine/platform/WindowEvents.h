@@ -26,9 +26,11 @@ class WindowEvents {
   // Sees every pointer event before the game; returning true keeps it from the game (a
   // panel drawn over everything). A finger the game holds is released to it first.
   std::function<bool(int finger, glm::vec2 position, bool down)> pointerFilter;
+  // Drops the window's pointer events unseen: a replay plays the recorded ones instead.
+  bool pointerIgnored = false;
 
  protected:
-  // One pointer event for `input`, through pointerFilter.
+  // One pointer event for `input`, through pointerIgnored and pointerFilter.
   void FeedPointer(Input& input, int finger, glm::vec2 position, bool down) const;
 };
 

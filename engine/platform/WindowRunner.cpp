@@ -12,6 +12,7 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/PrefStore.h"
 
 namespace eng {
 namespace {
@@ -41,6 +42,7 @@ bool WindowRunner::Step(float dt) {
   if (events_.TakeFocusLoss() && pauseOnFocusLoss_) world_.time().paused = true;
   renderer_.SetTargetSize(window_.drawableSize());
   world_.Frame(dt);
+  world_.store().Commit();
   swapPending_ = true;
   drewFrame_ = true;
   return !Stopping();
@@ -100,6 +102,7 @@ int WindowRunner::Run(const std::vector<Driver*>& drivers) {
   if (swapPending_) window_.Swap();
   audio.reset();
   world_.Shutdown();
+  world_.store().Sync();
   return code;
 }
 

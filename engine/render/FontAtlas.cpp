@@ -11,6 +11,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_truetype.h>
 
+#include "engine/core/AssetsDir.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -73,8 +74,7 @@ std::string FontAtlas::FindFontFile() {
 }
 
 std::string FontAtlas::FindSpriteDir() {
-  const char* env = std::getenv("TAPDRIVE_ASSETS_DIR");
-  return std::string(env && *env ? env : TAPDRIVE_ASSETS_DIR) + "/sprites";
+  return AssetsDir() + "/sprites";
 }
 
 glm::vec2 FontAtlas::whiteUv() const {

@@ -48,7 +48,7 @@ class FontAtlas {
 
   // The first font file found: $TAPDRIVE_FONT, then the DejaVu fonts of fonts-dejavu-core.
   static std::string FindFontFile();
-  // The sprites folder: $TAPDRIVE_ASSETS_DIR/sprites, else the source tree's.
+  // The sprites folder of the assets (engine/core/AssetsDir.h).
   static std::string FindSpriteDir();
 
   // Reads and bakes the font; false (with the atlas still usable for rectangles) when the

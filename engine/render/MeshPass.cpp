@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/TextureUpload.h"
 
 namespace eng {
 namespace {
@@ -13,62 +15,14 @@ namespace {
 constexpr int kFloatsPerInstance = 24;  // model (16), colour (4), uv scale and offset (4)
 constexpr int kStripeSize = 64;
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iUv;
-uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  // Scaled boxes and cylinders need the inverse transpose to keep their normals square.
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vUv = aUv * iUv.xy + iUv.zw;
-  vColor = iColor;
-  gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
-})";
-
-const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec4 uSkyTop;
-uniform vec4 uSkyBottom;
-uniform int uTextured;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec4 base = vColor;
-  if (uTextured != 0) base *= texture(uTexture, vUv);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  // Hemisphere ambient from the sky keeps shaded sides coloured rather than black.
-  vec3 ambient = mix(uSkyBottom.rgb, uSkyTop.rgb, n.y * 0.5 + 0.5) * 0.45 + 0.12;
-  fragColor = vec4(base.rgb * (ambient + uLightColor * diffuse * 0.7), base.a);
-})";
-
-unsigned MakeTexture(const std::vector<uint8_t>& rgba, GLint wrap) {
+// Both textures sample alike (the blob's rim is clear, so repeating it shows nothing), so the
+// driver builds one program variant for either.
+unsigned MakeTexture(const std::vector<uint8_t>& rgba) {
   unsigned id = 0;
   GL_CHECK(glGenTextures(1, &id));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, id));
-  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kStripeSize, kStripeSize, 0, GL_RGBA,
-                        GL_UNSIGNED_BYTE, rgba.data()));
-  GL_CHECK(glGenerateMipmap(GL_TEXTURE_2D));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap));
+  UploadMipmapped({kStripeSize, kStripeSize}, 4, rgba.data());
+  SetSampling(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
   return id;
 }
 
@@ -82,16 +36,9 @@ MeshPass::~MeshPass() {
   if (blob_) glDeleteTextures(1, &blob_);
 }
 
-bool MeshPass::Init() {
-  if (!program_.Build("mesh", kVertex, kFragment)) return false;
-  viewProjection_ = program_.Uniform("uViewProjection");
-  lightDir_ = program_.Uniform("uLightDir");
-  lightColor_ = program_.Uniform("uLightColor");
-  skyTop_ = program_.Uniform("uSkyTop");
-  skyBottom_ = program_.Uniform("uSkyBottom");
-  textured_ = program_.Uniform("uTextured");
-  texture_ = program_.Uniform("uTexture");
+MeshPass::MeshPass(ShaderTarget target) : program_(shaders::kMesh, target) {}
 
+void MeshPass::Init() {
   // All the unit meshes in one vertex and one index buffer.
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
@@ -143,7 +90,7 @@ bool MeshPass::Init() {
       p[3] = 255;
     }
   }
-  stripes_ = MakeTexture(stripes, GL_REPEAT);
+  stripes_ = MakeTexture(stripes);
   // The blob: white, its alpha falling smoothly from the middle to nothing at the rim, for
   // soft shadows and glows on a plane.
   std::vector<uint8_t> blob(kStripeSize * kStripeSize * 4, 255);
@@ -155,9 +102,8 @@ bool MeshPass::Init() {
           static_cast<uint8_t>(255.0f * a * a * (3.0f - 2.0f * a));
     }
   }
-  blob_ = MakeTexture(blob, GL_CLAMP_TO_EDGE);
+  blob_ = MakeTexture(blob);
   items_.reserve(1024);
-  return true;
 }
 
 void MeshPass::Begin(const glm::mat4& m) {
@@ -213,7 +159,7 @@ int MeshPass::DrawRun(size_t begin, size_t end) {
     GL_CHECK(glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
                                    reinterpret_cast<void*>(base + a * 4 * sizeof(float))));
   }
-  program_.Set(textured_, first.texture != kNone ? 1 : 0);
+  program_.Set(shaders::kMeshTextured, first.texture != kNone ? 1 : 0);
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, first.texture == kBlob ? blob_ : stripes_));
   const auto indices =
       reinterpret_cast<void*>(static_cast<size_t>(range.firstIndex) * sizeof(uint32_t));
@@ -242,7 +188,7 @@ int MeshPass::DrawRun(size_t begin, size_t end) {
 }
 
 int MeshPass::Draw(const FrameView& view) {
-  if (!program_.valid() || items_.empty()) return 0;
+  if (items_.empty() || !program_.Use()) return 0;
   for (Item& item : items_) {
     const glm::vec3 d = glm::vec3(item.model[3]) - view.cameraPosition;
     item.depth = glm::dot(d, d);
@@ -273,13 +219,12 @@ int MeshPass::Draw(const FrameView& view) {
   }
   GL_CHECK(glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data()));
 
-  program_.Use();
-  program_.Set(viewProjection_, view.viewProjection);
-  program_.Set(lightDir_, view.lightDirection);
-  program_.Set(lightColor_, view.lightColor);
-  program_.Set(skyTop_, view.skyTop);
-  program_.Set(skyBottom_, view.skyBottom);
-  program_.Set(texture_, 0);
+  program_.Set(shaders::kMeshViewProjection, view.viewProjection);
+  program_.Set(shaders::kMeshLightDir, view.lightDirection);
+  program_.Set(shaders::kMeshLightColor, view.lightColor);
+  program_.Set(shaders::kMeshSkyTop, view.skyTop);
+  program_.Set(shaders::kMeshSkyBottom, view.skyBottom);
+  program_.Set(shaders::kMeshTexture, 0);
   GL_CHECK(glActiveTexture(GL_TEXTURE0));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, stripes_));
   GL_CHECK(glEnable(GL_DEPTH_TEST));

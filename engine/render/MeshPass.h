@@ -23,12 +23,12 @@ class MeshPass {
   // The "_MainTex" texture name that draws the soft round blob instead of the stripes.
   static constexpr const char* kBlobTexture = "blob";
 
-  MeshPass() = default;
+  explicit MeshPass(ShaderTarget target = kDesktopShaders);
   ~MeshPass();
   MeshPass(const MeshPass&) = delete;
   MeshPass& operator=(const MeshPass&) = delete;
 
-  bool Init();
+  void Init();
   // Starts a frame seen through `viewProjection`: items wholly outside it are left out.
   void Begin(const glm::mat4& viewProjection);
   void Add(const MeshRenderer& renderer);
@@ -58,8 +58,6 @@ class MeshPass {
   // The view's six planes (x, y, z the inward normal, w the offset), for the culling test.
   std::array<glm::vec4, 6> planes_{};
   ShaderProgram program_;
-  int viewProjection_ = -1, lightDir_ = -1, lightColor_ = -1, skyTop_ = -1, skyBottom_ = -1,
-      textured_ = -1, texture_ = -1;
   unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0, stripes_ = 0,
            blob_ = 0;
   size_t instanceCapacity_ = 0;

@@ -3,37 +3,10 @@
 #include <algorithm>
 
 #include "engine/render/GlApi.h"
+#include "engine/render/Shaders.h"
 
 namespace eng {
 namespace {
-
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec4 iPositionSize;
-layout(location = 1) in vec4 iColor;
-uniform mat4 uView;
-uniform mat4 uProjection;
-out vec2 vCorner;
-out vec4 vColor;
-void main() {
-  // Two triangles from the vertex id, facing the camera in view space.
-  const vec2 corners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1),
-                                  vec2(1, 1), vec2(-1, 1));
-  vCorner = corners[gl_VertexID];
-  vColor = iColor;
-  vec4 p = uView * vec4(iPositionSize.xyz, 1.0);
-  p.xy += vCorner * iPositionSize.w * 0.5;
-  gl_Position = uProjection * p;
-})";
-
-const char* kFragment = R"(#version 330 core
-in vec2 vCorner;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  float edge = 1.0 - smoothstep(0.55, 1.0, length(vCorner));
-  if (edge <= 0.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * edge);
-})";
 
 constexpr int kFloats = 8;
 
@@ -44,10 +17,9 @@ ParticlePass::~ParticlePass() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool ParticlePass::Init() {
-  if (!program_.Build("particles", kVertex, kFragment)) return false;
-  view_ = program_.Uniform("uView");
-  projection_ = program_.Uniform("uProjection");
+ParticlePass::ParticlePass(ShaderTarget target) : program_(shaders::kParticles, target) {}
+
+void ParticlePass::Init() {
   GL_CHECK(glGenVertexArrays(1, &vao_));
   GL_CHECK(glBindVertexArray(vao_));
   GL_CHECK(glGenBuffers(1, &buffer_));
@@ -62,7 +34,6 @@ bool ParticlePass::Init() {
   GL_CHECK(glVertexAttribDivisor(1, 1));
   GL_CHECK(glBindVertexArray(0));
   instances_.reserve(4096 * kFloats);
-  return true;
 }
 
 void ParticlePass::Add(const ParticleSystem& system) {
@@ -77,7 +48,7 @@ void ParticlePass::Add(const ParticleSystem& system) {
 }
 
 int ParticlePass::Draw(const FrameView& view) {
-  if (!program_.valid() || instances_.empty()) return 0;
+  if (instances_.empty() || !program_.Use()) return 0;
   GL_CHECK(glBindVertexArray(vao_));
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, buffer_));
   const size_t bytes = instances_.size() * sizeof(float);
@@ -87,9 +58,8 @@ int ParticlePass::Draw(const FrameView& view) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW));
   }
   GL_CHECK(glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data()));
-  program_.Use();
-  program_.Set(view_, view.view);
-  program_.Set(projection_, view.projection);
+  program_.Set(shaders::kParticleView, view.view);
+  program_.Set(shaders::kParticleProjection, view.projection);
   GL_CHECK(glEnable(GL_DEPTH_TEST));
   GL_CHECK(glDepthMask(GL_FALSE));
   GL_CHECK(glEnable(GL_BLEND));

@@ -13,12 +13,12 @@ namespace eng {
 // out over the last third of its life.
 class ParticlePass {
  public:
-  ParticlePass() = default;
+  explicit ParticlePass(ShaderTarget target = kDesktopShaders);
   ~ParticlePass();
   ParticlePass(const ParticlePass&) = delete;
   ParticlePass& operator=(const ParticlePass&) = delete;
 
-  bool Init();
+  void Init();
   void Begin() { instances_.clear(); }
   void Add(const ParticleSystem& system);
   int Draw(const FrameView& view);
@@ -26,7 +26,6 @@ class ParticlePass {
 
  private:
   ShaderProgram program_;
-  int view_ = -1, projection_ = -1;
   unsigned vao_ = 0, buffer_ = 0;
   size_t capacity_ = 0;
   std::vector<float> instances_;

@@ -26,7 +26,8 @@ glm::mat4 ToGlClip(const glm::mat4& projection) {
 
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer(ShaderTarget target)
+    : sky_(target), meshes_(target), particles_(target), post_(target), ui_(target) {}
 
 Renderer::~Renderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -34,9 +35,10 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(const std::string& fontPath) {
   GL_CHECK(glGenVertexArrays(1, &emptyVao_));
-  ready_ =
-      sky_.Init() && meshes_.Init() && particles_.Init() && post_.Init() &&
-      ui_.Init(fontPath.empty() ? FontAtlas::FindFontFile() : fontPath, FontAtlas::FindSpriteDir());
+  meshes_.Init();
+  particles_.Init();
+  ui_.Init(fontPath.empty() ? FontAtlas::FindFontFile() : fontPath, FontAtlas::FindSpriteDir());
+  ready_ = sky_.Build();
   GlErrors::Check("renderer set-up");
   if (!ready_) Log::Write("the renderer could not build its shaders; nothing is drawn");
   return ready_;
@@ -100,22 +102,27 @@ void Renderer::Render(World& world) {
   // Labels are gathered with the meshes; a frame without a camera or a target draws none.
   labels_.Begin();
   int calls = 0;
-  if (scene_.Resize(target_)) {
+  if (haveCamera_) Collect(world);
+  // With nothing 3D to draw the sky goes straight to the screen: no edges to smooth, nothing to
+  // blur, and no post program to build for a start-up frame.
+  const bool anything3d = meshes_.itemCount() > 0 || particles_.particleCount() > 0;
+  if (haveCamera_ && anything3d && scene_.Resize(target_, true)) {
     scene_.Bind();
     GL_CHECK(glClearColor(0, 0, 0, 1));
     GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
     calls += sky_.Draw(view_, emptyVao_);
-    if (haveCamera_) {
-      Collect(world);
-      calls += meshes_.Draw(view_);
-      calls += particles_.Draw(view_);
-      stats_.meshes = meshes_.itemCount();
-      stats_.particles = particles_.particleCount();
-    }
+    calls += meshes_.Draw(view_);
+    calls += particles_.Draw(view_);
+    stats_.meshes = meshes_.itemCount();
+    stats_.particles = particles_.particleCount();
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, target_.x, target_.y));
     calls += post_.Draw(scene_, view_, depthOfField_, emptyVao_);
     stats_.depthOfField = depthOfField_ && depthOfField_->enabled;
+  } else {
+    GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+    GL_CHECK(glViewport(0, 0, target_.x, target_.y));
+    calls += sky_.Draw(view_, emptyVao_);
   }
 
   ui_.Begin(target_);

@@ -13,7 +13,8 @@
 #include "engine/render/MeshPass.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/render/PostPass.h"
-#include "engine/render/SceneTarget.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/ShaderTarget.h"
 #include "engine/render/SkyPass.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/WorldLabels.h"
@@ -37,13 +38,14 @@ class Renderer : public FrameSystem {
     bool depthOfField = false;
   };
 
-  Renderer();
+  explicit Renderer(ShaderTarget target = kDesktopShaders);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Builds the shaders, buffers and font atlas; false (with a log line) when the context
-  // cannot run them. An empty font path searches for one.
+  // Builds the buffers and the font atlas, and the sky's program to prove the driver runs
+  // the shaders; false (with a log line) when it does not. Every other program is built the
+  // first time a frame needs it. An empty font path searches for one.
   bool Init(const std::string& fontPath = "");
   bool ready() const { return ready_; }
 
@@ -70,7 +72,7 @@ class Renderer : public FrameSystem {
   FrameView view_;
   const DepthOfField* depthOfField_ = nullptr;
   bool haveCamera_ = false;
-  SceneTarget scene_;
+  RenderTarget scene_;
   SkyPass sky_;
   MeshPass meshes_;
   ParticlePass particles_;

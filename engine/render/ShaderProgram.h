@@ -1,43 +1,49 @@
 #pragma once
 
-#include <string>
+#include <array>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/ShaderSource.h"
+#include "engine/render/ShaderTarget.h"
+
 namespace eng {
 
-// The first lines of every shader on each GL the renderer runs on; sources are written with
-// the desktop's.
-inline constexpr const char* kDesktopShaderHeader = "#version 330 core\n";
-inline constexpr const char* kWebGl2ShaderHeader =
-    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-// `source` with its desktop version line (if any) replaced by `header`.
-std::string WithShaderHeader(const char* source, const char* header);
-
-// A linked vertex + fragment program. Build errors are logged with the program's name and
-// leave it invalid; drawing with an invalid program is skipped by its pass.
+// A vertex + fragment program, compiled from its source with the target's header in front the
+// first time a pass draws with it: a program no frame needs costs no compile. A build error is
+// logged once with the program's name and the program stays invalid; its pass then draws
+// nothing.
 class ShaderProgram {
  public:
-  ShaderProgram() = default;
+  static constexpr size_t kMaxUniforms = 12;
+
+  explicit ShaderProgram(const ShaderSource& source, ShaderTarget target = kDesktopShaders);
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-  bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
-  bool valid() const { return program_ != 0; }
-  void Use() const;
-  // Looks the uniform up once per program build; -1 when the linker dropped it.
-  int Uniform(const char* name) const;
+  // Builds on the first call, then makes the program current; false when it cannot be built.
+  bool Use();
+  bool built() const { return program_ != 0; }
+  const ShaderSource& source() const { return source_; }
 
-  void Set(int location, float v) const;
-  void Set(int location, int v) const;
-  void Set(int location, const glm::vec2& v) const;
-  void Set(int location, const glm::vec3& v) const;
-  void Set(int location, const glm::vec4& v) const;
-  void Set(int location, const glm::mat4& m) const;
+  // `uniform` is the place of the name in the source's uniform list.
+  void Set(size_t uniform, float v) const;
+  void Set(size_t uniform, int v) const;
+  void Set(size_t uniform, const glm::vec2& v) const;
+  void Set(size_t uniform, const glm::vec3& v) const;
+  void Set(size_t uniform, const glm::vec4& v) const;
+  void Set(size_t uniform, const glm::mat4& m) const;
 
  private:
+  bool Build();
+  int Location(size_t uniform) const;
+
+  const ShaderSource& source_;
+  ShaderTarget target_;
   unsigned program_ = 0;
+  bool failed_ = false;
+  std::array<int, kMaxUniforms> locations_{};
 };
 
 }  // namespace eng

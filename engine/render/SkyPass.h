@@ -9,14 +9,14 @@ namespace eng {
 // the bottom, drawn first with no depth.
 class SkyPass {
  public:
-  bool Init();
+  explicit SkyPass(ShaderTarget target = kDesktopShaders);
+  // Builds the program now rather than at the first frame; false when it cannot be built.
+  bool Build() { return program_.Use(); }
   // Returns the draw calls made.
   int Draw(const FrameView& view, unsigned emptyVao);
 
  private:
   ShaderProgram program_;
-  int top_ = -1;
-  int bottom_ = -1;
 };
 
 }  // namespace eng

@@ -4,34 +4,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/GlApi.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/TextureUpload.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Interface.h"
 
 namespace eng {
-namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
-)";
-
-}  // namespace
+UiBatch::UiBatch(ShaderTarget target) : program_(shaders::kInterface, target) {}
 
 UiBatch::~UiBatch() {
   const unsigned buffers[] = {vertexBuffer_, indexBuffer_};
@@ -40,24 +20,14 @@ UiBatch::~UiBatch() {
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool UiBatch::Init(const std::string& fontPath, const std::string& spriteDir) {
+void UiBatch::Init(const std::string& fontPath, const std::string& spriteDir) {
   font_.Load(fontPath);
   font_.LoadSprites(spriteDir);
-  if (!program_.Build("interface", kVertex, kFragment)) return false;
-  screen_ = program_.Uniform("uScreen");
-  atlas_ = program_.Uniform("uAtlas");
 
   GL_CHECK(glGenTextures(1, &texture_));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture_));
-  GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kHeight, 0, GL_RED,
-                        GL_UNSIGNED_BYTE, font_.pixels().data()));
-  GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
-  GL_CHECK(glGenerateMipmap(GL_TEXTURE_2D));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
-  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+  UploadMipmapped({FontAtlas::kSize, FontAtlas::kHeight}, 1, font_.pixels().data());
+  SetSampling(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
 
   GL_CHECK(glGenVertexArrays(1, &vao_));
   GL_CHECK(glBindVertexArray(vao_));
@@ -78,7 +48,6 @@ bool UiBatch::Init(const std::string& fontPath, const std::string& spriteDir) {
   GL_CHECK(glBindVertexArray(0));
   vertices_.reserve(4 * 2048);
   glyphs_.reserve(256);
-  return true;
 }
 
 void UiBatch::Begin(glm::ivec2 screen) {
@@ -189,7 +158,7 @@ void UiBatch::AddInterface(const Interface& ui) {
 }
 
 int UiBatch::Draw() {
-  if (!program_.valid() || vertices_.empty()) return 0;
+  if (vertices_.empty() || !program_.Use()) return 0;
   const size_t quads = vertices_.size() / 4;
   GL_CHECK(glBindVertexArray(vao_));
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
@@ -212,9 +181,8 @@ int UiBatch::Draw() {
                           static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
                           indices_.data(), GL_STATIC_DRAW));
   }
-  program_.Use();
-  program_.Set(screen_, glm::vec2(screenSize_));
-  program_.Set(atlas_, 0);
+  program_.Set(shaders::kInterfaceScreen, glm::vec2(screenSize_));
+  program_.Set(shaders::kInterfaceAtlas, 0);
   GL_CHECK(glActiveTexture(GL_TEXTURE0));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture_));
   GL_CHECK(glDisable(GL_DEPTH_TEST));

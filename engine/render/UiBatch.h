@@ -34,13 +34,13 @@ struct TextStyle {
 // interface elements go first; the overlay (the window's own panels) paints on top.
 class UiBatch {
  public:
-  UiBatch() = default;
+  explicit UiBatch(ShaderTarget target = kDesktopShaders);
   ~UiBatch();
   UiBatch(const UiBatch&) = delete;
   UiBatch& operator=(const UiBatch&) = delete;
 
   // Sprites are read from `spriteDir` (see FontAtlas::LoadSprites).
-  bool Init(const std::string& fontPath, const std::string& spriteDir);
+  void Init(const std::string& fontPath, const std::string& spriteDir);
   void Begin(glm::ivec2 screen);
 
   // Corners in the order of RectTransform::ScreenCorners: lower left, upper left, upper
@@ -78,7 +78,6 @@ class UiBatch {
 
   FontAtlas font_;
   ShaderProgram program_;
-  int screen_ = -1, atlas_ = -1;
   unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, texture_ = 0;
   size_t vertexCapacity_ = 0;
   size_t indexQuads_ = 0;

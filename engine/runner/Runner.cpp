@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/PrefStore.h"
 
 namespace eng {
 namespace {
@@ -16,10 +17,15 @@ void HeadlessRunner::RequestStop() {
   gStop = true;
 }
 
+const std::atomic<bool>& HeadlessRunner::StopFlag() {
+  return gStop;
+}
+
 void HeadlessRunner::AdvanceFrames(long frames) {
   for (long i = 0; i < frames; ++i) {
     if (gStop || world_.quitRequested()) return;
     world_.Frame(options_.dt);
+    world_.store().Commit();
   }
 }
 
@@ -35,11 +41,14 @@ int HeadlessRunner::Run(const std::vector<Driver*>& drivers) {
     } else if (options_.seconds) {
       AdvanceFrames(static_cast<long>(std::ceil(*options_.seconds / options_.dt - 1e-9)));
     } else if (drivers.empty()) {
-      while (!gStop && !world_.quitRequested())
+      while (!gStop && !world_.quitRequested()) {
         world_.Frame(options_.dt);
+        world_.store().Commit();
+      }
     }
   }
   world_.Shutdown();
+  world_.store().Sync();
   return code;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class HeadlessRunner {
   void AdvanceFrames(long frames);
   // Set from a signal handler: the loop stops at the next frame and quits properly.
   static void RequestStop();
+  static const std::atomic<bool>& StopFlag();
 
  private:
   World& world_;

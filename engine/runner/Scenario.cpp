@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -21,12 +22,6 @@ namespace {
 
 double NumberArg(const std::string& s, const char* what) {
   return Scenario::Number(s, what);
-}
-
-nlohmann::json ParseExpected(const std::string& s) {
-  nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
-  if (j.is_discarded()) return s;
-  return j;
 }
 
 bool Matches(const nlohmann::json& actual, const nlohmann::json& expected) {
@@ -81,14 +76,7 @@ struct FieldTarget {
       component->SetEnabled(value.get<bool>());
       return true;
     }
-    // null clears a reference; every other value goes through the field's own conversion.
-    if (value.is_null() && field->kind() == FieldKind::Object) {
-      return field->ops->setObject(field->p, nullptr);
-    }
-    if (value.is_null() && field->kind() == FieldKind::Component) {
-      return field->ops->setComponent(field->p, nullptr);
-    }
-    return FieldFromJson(*field, value);
+    return SetField(*field, value);
   }
 };
 
@@ -140,9 +128,9 @@ void AddTimeCommands(CommandTable& s) {
     ctx.advanceFrames(static_cast<long>(frames));
   });
   s.AddCommand("time-scale", 1, 1, "time-scale S", [](ScenarioContext& ctx, const Args& a) {
-    const double scale = NumberArg(a[0], "the time scale");
+    const float scale = Scenario::Float(a[0], "the time scale");
     if (scale < 0) throw ScenarioError("the time scale must not be negative");
-    ctx.world.time().timeScale = static_cast<float>(scale);
+    ctx.world.time().timeScale = scale;
   });
   s.AddCommand("echo", 0, 64, "echo TEXT...", [](ScenarioContext&, const Args& a) {
     std::string line;
@@ -160,7 +148,7 @@ void AddStoreCommands(CommandTable& s) {
   s.AddCommand("check-store", 2, 2, "check-store KEY EXPECTED",
                [](ScenarioContext& ctx, const Args& a) {
                  const nlohmann::json actual = StoreValue(ctx.world.store(), a[0]);
-                 if (!Matches(actual, ParseExpected(a[1]))) {
+                 if (!Matches(actual, ParseValue(a[1]))) {
                    throw ScenarioError("check failed: store \"" + a[0] + "\": expected " + a[1] +
                                        ", actual " + actual.dump());
                  }
@@ -175,7 +163,7 @@ void AddStoreCommands(CommandTable& s) {
                    }
                    s.SetInt(a[1], static_cast<int>(v));
                  } else if (a[0] == "float") {
-                   s.SetFloat(a[1], static_cast<float>(NumberArg(a[2], "the value")));
+                   s.SetFloat(a[1], Scenario::Float(a[2], "the value"));
                  } else if (a[0] == "string") {
                    s.SetString(a[1], a[2]);
                  } else {
@@ -190,14 +178,14 @@ void AddObjectCommands(CommandTable& s) {
   s.AddCommand("check-field", 3, 3, "check-field OBJECT_PATH Component.field EXPECTED",
                [](ScenarioContext& ctx, const Args& a) {
                  const nlohmann::json actual = ResolveField(ctx.world, a[0], a[1]).Get();
-                 if (!Matches(actual, ParseExpected(a[2]))) {
+                 if (!Matches(actual, ParseValue(a[2]))) {
                    throw ScenarioError("check failed: " + a[0] + " " + a[1] + ": expected " + a[2] +
                                        ", actual " + actual.dump());
                  }
                });
   s.AddCommand("set-field", 3, 3, "set-field OBJECT_PATH Component.field VALUE",
                [](ScenarioContext& ctx, const Args& a) {
-                 if (!ResolveField(ctx.world, a[0], a[1]).Set(ParseExpected(a[2]))) {
+                 if (!ResolveField(ctx.world, a[0], a[1]).Set(ParseValue(a[2]))) {
                    throw ScenarioError("cannot set " + a[1] + " to " + a[2]);
                  }
                });
@@ -295,6 +283,15 @@ double Scenario::Number(const std::string& s, const char* what) {
   } catch (...) {
   }
   throw ScenarioError(std::string(what) + " must be a number, not '" + s + "'");
+}
+
+float Scenario::Float(const std::string& s, const char* what) {
+  const double v = Number(s, what);
+  // Narrowing a double beyond a float's range is undefined behaviour.
+  if (std::fabs(v) > std::numeric_limits<float>::max()) {
+    throw ScenarioError(std::string(what) + " must lie within a float's range, not '" + s + "'");
+  }
+  return static_cast<float>(v);
 }
 
 std::string Scenario::Load(const std::string& path) {

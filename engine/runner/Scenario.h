@@ -37,6 +37,8 @@ class Scenario : public Driver, public CommandTable {
   static std::vector<std::string> Split(const std::string& line, std::string& error);
   // A finite number argument; throws ScenarioError naming `what` otherwise.
   static double Number(const std::string& text, const char* what);
+  // A number argument that fits a float; throws ScenarioError naming `what` otherwise.
+  static float Float(const std::string& text, const char* what);
 
  private:
   struct Command {

@@ -185,4 +185,20 @@ std::optional<FieldRef> FindField(Component& c, const std::string& name) {
   return ref;
 }
 
+bool SetField(FieldRef field, const nlohmann::json& value) {
+  if (value.is_null() && field.kind() == FieldKind::Object) {
+    return field.ops->setObject(field.p, nullptr);
+  }
+  if (value.is_null() && field.kind() == FieldKind::Component) {
+    return field.ops->setComponent(field.p, nullptr);
+  }
+  return FieldFromJson(field, value);
+}
+
+nlohmann::json ParseValue(const std::string& text) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) return text;
+  return j;
+}
+
 }  // namespace eng

@@ -34,5 +34,10 @@ Component* FindComponent(SceneObject& object, const std::string& type);
 Component* FindComponent(World& world, const std::string& path, const std::string& type);
 // A reflected field by name, with optional list indices: "wheels[2]".
 std::optional<FieldRef> FindField(Component& c, const std::string& name);
+// Writes a value as set-field does: null clears a reference, anything else goes through the
+// field's own conversion. False when the value does not fit.
+bool SetField(FieldRef field, const nlohmann::json& value);
+// A value typed by a person: JSON when it parses (3, true, [1,2,3]), else the text itself.
+nlohmann::json ParseValue(const std::string& text);
 
 }  // namespace eng

@@ -9,7 +9,8 @@
 namespace eng {
 
 // The persistent key-value store: int, float and string values by key. A value stored
-// under another type reads as the caller's default. Every write is durable at once.
+// under another type reads as the caller's default. Writes are seen by every later read at
+// once; an on-disk store keeps them until Commit, which the runner calls at every frame end.
 class PrefStore {
  public:
   using Value = std::variant<int, float, std::string>;
@@ -28,6 +29,12 @@ class PrefStore {
   virtual std::vector<Entry> Entries() const = 0;
   // Runs `writes` as one atomic group: either all of its writes land or none do.
   virtual void Transaction(const std::function<void()>& writes) = 0;
+  // Saves every write since the last commit as one transaction; nothing when there is none.
+  virtual void Commit() {}
+  // Commits, then makes all that is saved survive a power loss (slow: it waits for the disk).
+  virtual void Sync() {}
+  // The next Commit also syncs: for points that matter (a level won) in the middle of a frame.
+  virtual void RequestSync() {}
 
   int GetInt(const std::string& key, int def = 0) const;
   float GetFloat(const std::string& key, float def = 0.0f) const;

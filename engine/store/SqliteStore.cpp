@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreLock.h"
 
 namespace eng {
 namespace {
@@ -26,6 +26,12 @@ constexpr int kInt = 0;
 constexpr int kFloat = 1;
 constexpr int kString = 2;
 constexpr int kBusyTimeoutMs = 1000;
+// A checkpoint inside a frame's commit waits for the disk, so SQLite's own one comes only
+// after this many -wal pages (about two minutes of a commit every frame); the syncs at a
+// level won, the map and quit normally come first.
+constexpr const char* kAutoCheckpoint = "PRAGMA wal_autocheckpoint = 8192";
+// What a checkpoint leaves of the -wal file, so a long session does not keep a large one.
+constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit = 4194304";
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -58,21 +64,6 @@ class Use {
  private:
   sqlite3_stmt* s_;
 };
-
-// Keys come from outside; control characters in them must not break a log line in two.
-std::string Quoted(std::string_view s) {
-  std::string out = "'";
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "'";
-}
 
 std::string CannotOpen(const std::string& path) {
   return "Cannot open the save store at '" + path + "': ";
@@ -285,9 +276,11 @@ std::optional<std::string> Step(sqlite3* db, sqlite3_stmt* s) {
 struct SqliteStore::Connection {
   // Declared first so that it is closed after the statements are finalized.
   DbPtr db;
-  StmtPtr read, write, erase, eraseAll, entries;
-  StmtPtr begin, commit, rollback, savepoint, release, rollbackTo;
+  StmtPtr write, erase, eraseAll, entries;
+  StmtPtr begin, commit, rollback;
 };
+
+std::atomic<uint64_t> SqliteStore::commits_{0};
 
 std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string& path) {
   // This SQLite reads names starting with "file:" as URIs; a path is never meant as one.
@@ -319,14 +312,17 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string&
   if (mode != "wal") {
     throw StoreError(CannotOpen(path) + "cannot use WAL journal mode (got '" + mode + "')");
   }
-  Query(db, "PRAGMA synchronous = FULL", path);
+  // In WAL mode a commit then survives the process being killed, without waiting for the
+  // disk; Sync's checkpoint waits for it.
+  Query(db, "PRAGMA synchronous = NORMAL", path);
+  Query(db, kAutoCheckpoint, path);
+  Query(db, kWalSizeLimit, path);
   if (fresh) {
     CreateSchemaIfEmpty(db, path);
     if (!HasOurSchema(db, path)) throw Unreadable("it has an unexpected schema");
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-  conn->read = Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", path);
   conn->write =
       Prepare(db,
               "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -338,181 +334,236 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string&
   conn->begin = Prepare(db, "BEGIN IMMEDIATE", path);
   conn->commit = Prepare(db, "COMMIT", path);
   conn->rollback = Prepare(db, "ROLLBACK", path);
-  conn->savepoint = Prepare(db, "SAVEPOINT nested", path);
-  conn->release = Prepare(db, "RELEASE nested", path);
-  conn->rollbackTo = Prepare(db, "ROLLBACK TO nested", path);
   return conn;
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
   CheckLocation(path);
+  // Before anything reads the file: a save another game holds is neither read nor moved, and
+  // the lock stays held while an unreadable one is moved aside.
+  auto lock = StoreLock::Take(path + ".lock");
+  std::unique_ptr<Connection> conn;
   try {
-    return std::unique_ptr<SqliteStore>(new SqliteStore(path, Connect(path)));
+    conn = Connect(path);
   } catch (const Unreadable& e) {
     // Connect has closed the file by now, so it can be renamed.
     std::string moved = MoveAside(path);
     Log::Write("Save store: the save at '" + path + "' was unreadable (" + e.what() +
                "); moved it to '" + moved + "'; the game starts with an empty store");
   }
-  try {
-    return std::unique_ptr<SqliteStore>(new SqliteStore(path, Connect(path)));
-  } catch (const Unreadable& e) {
-    throw StoreError(CannotOpen(path) + "a new store is unreadable too (" + e.what() + ")");
+  if (!conn) {
+    try {
+      conn = Connect(path);
+    } catch (const Unreadable& e) {
+      throw StoreError(CannotOpen(path) + "a new store is unreadable too (" + e.what() + ")");
+    }
   }
+  return std::unique_ptr<SqliteStore>(new SqliteStore(path, std::move(lock), std::move(conn)));
 }
 
-SqliteStore::SqliteStore(std::string path, std::unique_ptr<Connection> conn)
-    : path_(std::move(path)), conn_(std::move(conn)) {}
+SqliteStore::SqliteStore(std::string path, std::unique_ptr<StoreLock> lock,
+                         std::unique_ptr<Connection> conn)
+    : path_(std::move(path)), lock_(std::move(lock)), conn_(std::move(conn)) {
+  LoadSlots();
+}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  Sync();
+}
+
+// A row whose value does not decode reads as absent, as it always has, and DeleteKey still
+// removes it.
+void SqliteStore::LoadSlots() {
+  Use use(conn_->entries);
+  sqlite3_stmt* s = use.get();
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    Slot& slot = slots_[std::string(key, static_cast<size_t>(sqlite3_column_bytes(s, 0)))];
+    if (auto value = Decode(s, 1, 2)) {
+      slot.value = std::move(*value);
+      slot.present = true;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    throw StoreError(CannotOpen(path_) + "reading its values failed (" +
+                     sqlite3_errmsg(conn_->db.get()) + ")");
+  }
+}
 
 std::optional<PrefStore::Value> SqliteStore::Read(const std::string& key) const {
   std::lock_guard lock(mutex_);
-  Use use(conn_->read);
-  sqlite3_stmt* s = use.get();
-  int rc = BindKey(s, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) return Decode(s, 0, 1);
-  if (rc != SQLITE_DONE) {
-    Log::Write("Save store: could not read " + Quoted(key) + " in '" + path_ +
-               "': " + sqlite3_errmsg(conn_->db.get()));
-  }
-  return std::nullopt;
+  auto it = slots_.find(key);
+  if (it == slots_.end() || !it->second.present) return std::nullopt;
+  return it->second.value;
 }
 
-bool SqliteStore::CanWrite() {
-  if (doomed_) return false;
-  // SQLite rolls a transaction back by itself on some errors (a full disk, say); the writes
-  // after that would land one by one.
-  if (depth_ > 0 && sqlite3_get_autocommit(conn_->db.get())) {
-    doomed_ = true;
-    Log::Write("Save store: a transaction in '" + path_ +
-               "' was rolled back after an error; its remaining writes are dropped");
-    return false;
+SqliteStore::Slot& SqliteStore::Change(const std::string& key) {
+  auto it = slots_.find(key);
+  if (it == slots_.end()) it = slots_.emplace(key, Slot{}).first;
+  Slot& slot = it->second;
+  if (depth_ > 0) undo_.push_back({&slot, slot.value, slot.present, slot.dirty});
+  MarkDirty(it);
+  return slot;
+}
+
+void SqliteStore::MarkDirty(Slots::iterator it) {
+  it->second.dirty = true;
+  if (!it->second.listed) {
+    it->second.listed = true;
+    dirty_.push_back(it);
   }
-  return true;
 }
 
 void SqliteStore::Write(const std::string& key, const Value& value) {
   std::lock_guard lock(mutex_);
-  if (!CanWrite()) return;
-  Use use(conn_->write);
-  int rc = BindKey(use.get(), key);
-  if (rc == SQLITE_OK) rc = BindValue(use.get(), value);
-  if (rc != SQLITE_OK) return Failed("write " + Quoted(key), sqlite3_errstr(rc));
-  if (auto err = Step(conn_->db.get(), use.get())) Failed("write " + Quoted(key), *err);
+  Slot& slot = Change(key);
+  slot.value = value;
+  slot.present = true;
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
   std::lock_guard lock(mutex_);
-  if (!CanWrite()) return;
-  Use use(conn_->erase);
-  int rc = BindKey(use.get(), key);
-  if (rc != SQLITE_OK) return Failed("delete " + Quoted(key), sqlite3_errstr(rc));
-  if (auto err = Step(conn_->db.get(), use.get())) Failed("delete " + Quoted(key), *err);
+  if (!slots_.contains(key)) return;
+  Change(key).present = false;
 }
 
 void SqliteStore::DeleteAll() {
   std::lock_guard lock(mutex_);
-  if (!CanWrite()) return;
-  Use use(conn_->eraseAll);
-  if (auto err = Step(conn_->db.get(), use.get())) Failed("delete all keys", *err);
+  if (depth_ > 0) undo_.push_back({nullptr, 0, clearAll_, false});
+  clearAll_ = true;
+  for (auto& [key, slot] : slots_) {
+    if (depth_ > 0) undo_.push_back({&slot, slot.value, slot.present, slot.dirty});
+    slot.present = false;
+    slot.dirty = false;
+  }
 }
 
 std::vector<PrefStore::Entry> SqliteStore::Entries() const {
   std::lock_guard lock(mutex_);
-  Use use(conn_->entries);
-  sqlite3_stmt* s = use.get();
   std::vector<Entry> entries;
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    auto value = Decode(s, 1, 2);
-    if (!value) continue;
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    entries.push_back(
-        {std::string(key, static_cast<size_t>(sqlite3_column_bytes(s, 0))), std::move(*value)});
-  }
-  if (rc != SQLITE_DONE) {
-    Log::Write("Save store: could not list the keys in '" + path_ +
-               "': " + sqlite3_errmsg(conn_->db.get()));
-    return {};
+  for (const auto& [key, slot] : slots_) {
+    if (slot.present) entries.push_back({key, slot.value});
   }
   return entries;
 }
 
 void SqliteStore::Transaction(const std::function<void()>& writes) {
   std::lock_guard lock(mutex_);
-  if (depth_ > 0) return Nested(writes);
-  {
-    Use use(conn_->begin);
-    if (auto err = Step(conn_->db.get(), use.get())) {
-      doomed_ = true;
-      Log::Write("Save store: could not start a transaction in '" + path_ + "': " + *err +
-                 "; its writes are dropped");
-    }
-  }
-  depth_ = 1;
-  try {
-    writes();
-  } catch (...) {
-    depth_ = 0;
-    doomed_ = false;
-    RollbackIfOpen();
-    throw;
-  }
-  depth_ = 0;
-  if (doomed_) {
-    doomed_ = false;
-    RollbackIfOpen();
-    return;
-  }
-  Use use(conn_->commit);
-  if (auto err = Step(conn_->db.get(), use.get())) {
-    Log::Write("Save store: could not commit a transaction in '" + path_ + "': " + *err +
-               "; it is rolled back");
-    RollbackIfOpen();
-  }
-}
-
-// A savepoint makes the nested group atomic on its own while it still commits with the outer
-// transaction.
-void SqliteStore::Nested(const std::function<void()>& writes) {
-  if (!doomed_) {
-    Use use(conn_->savepoint);
-    if (auto err = Step(conn_->db.get(), use.get())) Failed("start a nested transaction", *err);
-  }
-  const bool saved = !doomed_;
+  const size_t mark = undo_.size();
   ++depth_;
   try {
     writes();
   } catch (...) {
     --depth_;
-    if (saved && !doomed_) {
-      Use undo(conn_->rollbackTo);
-      if (auto err = Step(conn_->db.get(), undo.get())) Failed("undo a nested transaction", *err);
-    }
-    if (saved && !doomed_) {
-      Use release(conn_->release);
-      if (auto err = Step(conn_->db.get(), release.get())) {
-        Failed("end a nested transaction", *err);
-      }
-    }
+    UndoTo(mark);
     throw;
   }
-  --depth_;
-  if (saved && !doomed_) {
-    Use release(conn_->release);
-    if (auto err = Step(conn_->db.get(), release.get())) Failed("end a nested transaction", *err);
+  if (--depth_ == 0) undo_.clear();
+}
+
+void SqliteStore::UndoTo(size_t mark) {
+  while (undo_.size() > mark) {
+    Undo& u = undo_.back();
+    if (u.slot) {
+      u.slot->value = std::move(u.value);
+      u.slot->present = u.present;
+      u.slot->dirty = u.dirty;
+    } else {
+      clearAll_ = u.present;
+    }
+    undo_.pop_back();
   }
 }
 
-void SqliteStore::Failed(const std::string& what, const std::string& error) {
-  std::string line = "Save store: could not " + what + " in '" + path_ + "': " + error;
-  if (depth_ > 0) {
-    doomed_ = true;
-    line += "; the whole transaction is rolled back";
+void SqliteStore::Commit() {
+  std::lock_guard lock(mutex_);
+  if (depth_ == 0) CommitLocked();
+}
+
+void SqliteStore::Sync() {
+  std::lock_guard lock(mutex_);
+  if (depth_ > 0) return;
+  syncRequested_ = true;
+  CommitLocked();
+}
+
+void SqliteStore::RequestSync() {
+  std::lock_guard lock(mutex_);
+  syncRequested_ = true;
+}
+
+void SqliteStore::CommitLocked() {
+  if (!dirty_.empty() || clearAll_) {
+    if (std::string error = WritePending(); !error.empty()) {
+      // The changes stay dirty, so the next commit writes them again.
+      return Failed("save the changes", error);
+    }
+    for (auto it : dirty_) {
+      it->second.dirty = false;
+      it->second.listed = false;
+    }
+    dirty_.clear();
+    clearAll_ = false;
+    commits_.fetch_add(1, std::memory_order_relaxed);
   }
-  Log::Write(line);
+  if (syncRequested_) {
+    if (std::string error = Checkpoint(); !error.empty()) {
+      return Failed("sync the save to disk", error);
+    }
+    syncRequested_ = false;
+  }
+  Succeeded();
+}
+
+std::string SqliteStore::WritePending() {
+  sqlite3* db = conn_->db.get();
+  auto run = [db](const StmtPtr& stmt, auto bind) -> std::string {
+    Use use(stmt);
+    if (int rc = bind(use.get()); rc != SQLITE_OK) return sqlite3_errstr(rc);
+    return Step(db, use.get()).value_or("");
+  };
+  auto none = [](sqlite3_stmt*) { return SQLITE_OK; };
+  std::string error = run(conn_->begin, none);
+  if (error.empty() && clearAll_) error = run(conn_->eraseAll, none);
+  for (size_t i = 0; i < dirty_.size() && error.empty(); ++i) {
+    const std::string& key = dirty_[i]->first;
+    const Slot& slot = dirty_[i]->second;
+    if (!slot.dirty) continue;
+    if (slot.present) {
+      error = run(conn_->write, [&](sqlite3_stmt* s) {
+        int rc = BindKey(s, key);
+        return rc != SQLITE_OK ? rc : BindValue(s, slot.value);
+      });
+    } else {
+      error = run(conn_->erase, [&](sqlite3_stmt* s) { return BindKey(s, key); });
+    }
+  }
+  if (error.empty()) error = run(conn_->commit, none);
+  if (!error.empty()) RollbackIfOpen();
+  return error;
+}
+
+// With synchronous=NORMAL the checkpoint is what waits for the disk: it syncs the -wal, then
+// copies it into the store and syncs that.
+std::string SqliteStore::Checkpoint() {
+  sqlite3* db = conn_->db.get();
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
+}
+
+void SqliteStore::Failed(const std::string& what, const std::string& error) {
+  if (failing_) return;
+  failing_ = true;
+  Log::Write("Save store: could not " + what + " in '" + path_ + "' (" + error +
+             "); the game goes on with its progress in memory and tries again at every frame end");
+}
+
+void SqliteStore::Succeeded() {
+  if (!failing_) return;
+  failing_ = false;
+  Log::Write("Save store: saving to '" + path_ + "' works again; nothing was lost");
 }
 
 void SqliteStore::RollbackIfOpen() {

@@ -147,21 +147,41 @@ void AutoplayPlayer::Observe() {
   const CarLevelManager* clm = w.FindObjectOfType<CarLevelManager>();
   const int scene = w.sceneIndex();
   const int counter = Read(w.store(), saved::fakeLevelNumber);
-  if (clm && (!inRecord_ || scene != recordScene_)) {
-    LevelRecord r;
-    r.level = counter;
-    r.scene = scene;
-    r.startedAt = now;
-    report_.levels.push_back(r);
-    inRecord_ = true;
-    recordScene_ = scene;
-    lastProgress_ = now;
-    bestZ_ = clm->transform().localPosition().z;
-    partSum_ = PartSum(*clm);
-    obstaclesLeft_ = static_cast<int>(clm->obstacles.size());
-  }
+  if (clm && (!inRecord_ || scene != recordScene_)) BeginRecord(*clm, counter, scene, now);
   LevelRecord* r = Current();
+  CountSpending(r);
 
+  const bool playing = r && !r->finished && clm && scene == recordScene_;
+  if (playing && counter > r->level) {
+    FinishRecord(*r, now);
+  } else if (playing) {
+    TrackProgress(*r, *clm, now);
+  }
+  if (end_ == End::none && now - lastProgress_ >= settings_.stallSeconds) {
+    RecordStall(r, clm != nullptr, counter, scene, now);
+  }
+  if (end_ == End::none && settings_.maxSeconds > 0.0 && now >= settings_.maxSeconds) {
+    end_ = End::timeUp;
+  }
+  Sample();
+}
+
+void AutoplayPlayer::BeginRecord(const CarLevelManager& clm, int counter, int scene, double now) {
+  LevelRecord r;
+  r.level = counter;
+  r.scene = scene;
+  r.startedAt = now;
+  report_.levels.push_back(r);
+  inRecord_ = true;
+  recordScene_ = scene;
+  lastProgress_ = now;
+  bestZ_ = clm.transform().localPosition().z;
+  partSum_ = PartSum(clm);
+  obstaclesLeft_ = static_cast<int>(clm.obstacles.size());
+}
+
+void AutoplayPlayer::CountSpending(LevelRecord* r) {
+  eng::World& w = *world_;
   auto* ads = w.GetSystem<AdService>();
   const bool showing = ads && ads->showing() == AdService::Showing::rewarded;
   if (showing && !adWasShowing_ && r) ++r->videos;
@@ -172,43 +192,42 @@ void AutoplayPlayer::Observe() {
   if (r && income > income_) ++r->incomeBuys;
   spawnNumber_ = spawns;
   income_ = income;
+}
 
-  const bool playing = r && !r->finished && clm && scene == recordScene_;
-  if (playing && counter > r->level) {
-    r->finished = true;
-    r->seconds = now - r->startedAt;
-    r->moneyEnd = static_cast<long>(Read(w.store(), saved::money));
-    ++finished_;
-    lastProgress_ = now;
-    eng::Log::Write("autoplay: level " + std::to_string(r->level) + " finished in " +
-                    std::to_string(r->seconds) + " s");
-    if (settings_.levels > 0 && finished_ >= settings_.levels) end_ = End::levels;
-  } else if (playing) {
-    const float z = clm->transform().localPosition().z;
-    const int parts = PartSum(*clm);
-    const int left = static_cast<int>(clm->obstacles.size());
-    if (z > bestZ_ + 0.01f || parts > partSum_ || left < obstaclesLeft_) Progress();
-    bestZ_ = std::max(bestZ_, z);
-    partSum_ = parts;
-    obstaclesLeft_ = left;
-    r->longestStall = std::max(r->longestStall, now - lastProgress_);
-  }
-  if (end_ == End::none && now - lastProgress_ >= settings_.stallSeconds) {
-    StallRecord s;
-    s.level = r ? r->level : counter;
-    s.scene = scene;
-    s.seconds = r ? now - r->startedAt : now;
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", settings_.stallSeconds);
-    s.why = std::string("no progress for ") + seconds + " s: " + (clm ? "" : "outside a level; ") +
-            PlayerView::Look(w).Describe();
-    report_.stalled = s;
-    end_ = End::stalled;
-  }
-  if (end_ == End::none && settings_.maxSeconds > 0.0 && now >= settings_.maxSeconds) {
-    end_ = End::timeUp;
-  }
-  Sample();
+void AutoplayPlayer::FinishRecord(LevelRecord& r, double now) {
+  r.finished = true;
+  r.seconds = now - r.startedAt;
+  r.moneyEnd = static_cast<long>(Read(world_->store(), saved::money));
+  ++finished_;
+  lastProgress_ = now;
+  eng::Log::Write("autoplay: level " + std::to_string(r.level) + " finished in " +
+                  std::to_string(r.seconds) + " s");
+  if (settings_.levels > 0 && finished_ >= settings_.levels) end_ = End::levels;
+}
+
+void AutoplayPlayer::TrackProgress(LevelRecord& r, const CarLevelManager& clm, double now) {
+  const float z = clm.transform().localPosition().z;
+  const int parts = PartSum(clm);
+  const int left = static_cast<int>(clm.obstacles.size());
+  if (z > bestZ_ + 0.01f || parts > partSum_ || left < obstaclesLeft_) Progress();
+  bestZ_ = std::max(bestZ_, z);
+  partSum_ = parts;
+  obstaclesLeft_ = left;
+  r.longestStall = std::max(r.longestStall, now - lastProgress_);
+}
+
+void AutoplayPlayer::RecordStall(const LevelRecord* r, bool inLevel, int counter, int scene,
+                                 double now) {
+  StallRecord s;
+  s.level = r ? r->level : counter;
+  s.scene = scene;
+  s.seconds = r ? now - r->startedAt : now;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", settings_.stallSeconds);
+  s.why = std::string("no progress for ") + seconds +
+          " s: " + (inLevel ? "" : "outside a level; ") + PlayerView::Look(*world_).Describe();
+  report_.stalled = s;
+  end_ = End::stalled;
 }
 
 void AutoplayPlayer::Progress() {

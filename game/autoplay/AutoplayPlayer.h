@@ -14,6 +14,8 @@
 
 namespace game {
 
+class CarLevelManager;
+
 // Plays the game as a person would: taps the track, presses the buttons it can see, drags
 // upgraders onto each other and onto the car, all through the game's own input. It keeps a
 // report of every level and stops when a level makes no progress for a minute.
@@ -32,7 +34,13 @@ class AutoplayPlayer : public eng::Driver {
   // One frame, then the bookkeeping; false once the run should end.
   bool Step();
   bool Wait(long frames);
+  // Reads what changed since the last frame into the report; decides whether the run ends.
   void Observe();
+  void BeginRecord(const CarLevelManager& clm, int counter, int scene, double now);
+  void CountSpending(LevelRecord* r);
+  void FinishRecord(LevelRecord& r, double now);
+  void TrackProgress(LevelRecord& r, const CarLevelManager& clm, double now);
+  void RecordStall(const LevelRecord* r, bool inLevel, int counter, int scene, double now);
   void Progress();
   void Act(const PlayerView& v);
   bool ActOnPanels(const PlayerView& v);

@@ -23,6 +23,7 @@
 #include "game/flow/Truncate.h"
 #include "game/presentation/Juice.h"
 #include "game/services/AdService.h"
+#include "game/services/EventNames.h"
 #include "game/services/PublisherAnalytics.h"
 #include "game/services/RemoteSettings.h"
 
@@ -172,7 +173,7 @@ void GameplayController::SpawnUpgraderWithAdd() {
   ads.ShowRewardedVideo();
   ads.rewardedVideoShown.Add(*this, kRewardHandler, [this] { SpawnUpgraderReward(); });
   if (auto* analytics = world().GetSystem<PublisherAnalytics>()) {
-    analytics->CustomEvent("rw_tapped", Read(world().store(), saved::fakeLevelNumber),
+    analytics->CustomEvent(event::kRewardedTapped, Read(world().store(), saved::fakeLevelNumber),
                            EventParameters().Add("source", "get_item"));
   }
 }
@@ -187,7 +188,8 @@ void GameplayController::SpawnUpgraderReward() {
     }
   } unsubscribe{*this};
   if (auto* analytics = world().GetSystem<PublisherAnalytics>()) {
-    analytics->CustomEvent("rw_successful", Read(world().store(), saved::fakeLevelNumber),
+    analytics->CustomEvent(event::kRewardedSuccessful,
+                           Read(world().store(), saved::fakeLevelNumber),
                            EventParameters().Add("source", "get_item"));
   }
   PlaceNewUpgrader(true);

@@ -16,7 +16,9 @@
 #include "game/car/CarLevelManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedState.h"
+#include "game/flow/Tags.h"
 #include "game/presentation/Juice.h"
+#include "game/services/EventNames.h"
 #include "game/services/PublisherAnalytics.h"
 
 namespace game {
@@ -34,7 +36,7 @@ glm::vec3 PointerOnScreen(eng::World& w) {
 
 void ReportUpgrade(eng::World& w, const char* key, int level) {
   if (auto* analytics = w.GetSystem<PublisherAnalytics>()) {
-    analytics->CustomEvent("upgrade", Read(w.store(), saved::fakeLevelNumber),
+    analytics->CustomEvent(event::kUpgrade, Read(w.store(), saved::fakeLevelNumber),
                            EventParameters().Add(key, std::to_string(level)));
   }
 }
@@ -252,7 +254,7 @@ void Upgrader::Upgrade() {
 
 void Upgrader::OnTriggerEntry(eng::Collider& other) {
   eng::SceneObject& o = other.object();
-  if (o.CompareTag("Dock")) {
+  if (o.CompareTag(tag::kDock)) {
     DockScript* dock = o.GetComponent<DockScript>();
     if (dock && dock->isEmpty) {
       if (targetDock) {
@@ -262,7 +264,7 @@ void Upgrader::OnTriggerEntry(eng::Collider& other) {
       dock->isEmpty = false;
       targetDock = &o;
     }
-  } else if (o.CompareTag("Upgrader")) {
+  } else if (o.CompareTag(tag::kUpgrader)) {
     const Upgrader* partner = o.GetComponent<Upgrader>();
     if (partner && partner->upgraderType == upgraderType && partner->level == level &&
         level < MaxLevel(upgraderType) && moveState == MoveState::dragging) {
@@ -273,9 +275,9 @@ void Upgrader::OnTriggerEntry(eng::Collider& other) {
 
 void Upgrader::OnTriggerExit(eng::Collider& other) {
   eng::SceneObject& o = other.object();
-  if (o.CompareTag("Dock") && targetDock == &o) {
+  if (o.CompareTag(tag::kDock) && targetDock == &o) {
     eng::Deref(o.GetComponent<DockScript>(), "DockScript on targetDock").isEmpty = true;
-  } else if (o.CompareTag("Upgrader") && UpgraderToUpgrade == &o) {
+  } else if (o.CompareTag(tag::kUpgrader) && UpgraderToUpgrade == &o) {
     UpgraderToUpgrade = nullptr;
   }
 }

@@ -25,6 +25,7 @@
 #include "game/car/WheelScript.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedState.h"
+#include "game/flow/Tags.h"
 #include "game/flow/Truncate.h"
 #include "game/obstacles/ObstacleController.h"
 
@@ -120,7 +121,7 @@ void CarLevelManager::Tick() {
 void CarLevelManager::OnTriggerEntry(eng::Collider& other) {
   eng::SceneObject& o = other.object();
   eng::PrefStore& store = world().store();
-  if (o.CompareTag("Finish")) {
+  if (o.CompareTag(tag::kFinish)) {
     for (const std::string& id : obstacleIds)
       Write(store, saved::passed, id, "false");
     if (gM) {
@@ -136,7 +137,7 @@ void CarLevelManager::OnTriggerEntry(eng::Collider& other) {
       Write(store, saved::rollerLevel, name, 0);
     }
   }
-  if (o.CompareTag("Question")) {
+  if (o.CompareTag(tag::kQuestion)) {
     eng::Deref(o.GetComponent<Question>(), "Question").OpenCanvas();
   }
 }
@@ -259,7 +260,7 @@ void CarLevelManager::SetCarPos() {
   transform().SetLocalPosition(minPos->transform().localPosition());
   // A rest marker at or past the finish would start the car beyond the finish line, which it
   // then never crosses: it waits just before the line instead and drives over it.
-  const eng::SceneObject* finish = world().FindWithTag("Finish");
+  const eng::SceneObject* finish = world().FindWithTag(tag::kFinish);
   if (!finish) return;
   const eng::Collider* line = finish->GetComponent<eng::Collider>();
   const float lineZ = line ? line->bounds().min.z : finish->transform().position().z;

@@ -12,6 +12,7 @@
 #include "game/car/Rotator.h"
 #include "game/car/TapCheck.h"
 #include "game/flow/SavedState.h"
+#include "game/flow/Tags.h"
 
 namespace game {
 namespace {
@@ -49,7 +50,7 @@ void CarPositionerScript::Reflect(eng::FieldVisitor& v) {
 }
 
 void CarPositionerScript::OnFirstFrame() {
-  finish = world().FindWithTag("Finish");
+  finish = world().FindWithTag(tag::kFinish);
   maxZDistance = Read(world().store(), saved::obstacledMaxPos, object().name());
   SetWheelParticlesMin();
 }

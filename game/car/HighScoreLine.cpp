@@ -20,15 +20,16 @@ void HighScoreLine::OnFirstFrame() {
     object().SetActive(false);
     return;
   }
-  PlaceAt(Read(world().store(), saved::highScore));
+  best_ = Read(world().store(), saved::highScore);
+  PlaceAt(best_);
 }
 
 void HighScoreLine::Tick() {
-  eng::PrefStore& store = world().store();
   const float front = clm->transform().localPosition().z + carlenght;
-  if (Read(store, saved::highScore) < front) {
-    Write(store, saved::highScore, front);
-    PlaceAt(Read(store, saved::highScore));
+  if (best_ < front) {
+    best_ = front;
+    Write(world().store(), saved::highScore, best_);
+    PlaceAt(best_);
   }
 }
 

@@ -21,6 +21,9 @@ class HighScoreLine : public eng::ComponentOf<HighScoreLine> {
 
  private:
   void PlaceAt(float highScore);
+
+  // The saved best, read once per scene: every later change to it is this line's own write.
+  float best_ = 0.0f;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/runner/Scenario.h"
 #include "game/car/CarLevelManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Tags.h"
 #include "game/services/TelemetryLog.h"
 
 namespace game {
@@ -26,7 +27,7 @@ void AddFlowCommands(eng::Scenario& scenario) {
                       [](eng::ScenarioContext& ctx, const eng::Scenario::Args&) {
                         eng::World& world = ctx.world;
                         // The car crossing the finish line, as its trigger would report it.
-                        eng::SceneObject* finish = world.FindWithTag("Finish");
+                        eng::SceneObject* finish = world.FindWithTag(tag::kFinish);
                         eng::Collider* line =
                             finish ? finish->GetComponent<eng::Collider>() : nullptr;
                         if (auto* car = world.FindObjectOfType<CarLevelManager>(); car && line) {

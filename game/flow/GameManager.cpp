@@ -14,6 +14,7 @@
 #include "game/flow/Truncate.h"
 #include "game/presentation/Juice.h"
 #include "game/services/AdService.h"
+#include "game/services/EventNames.h"
 #include "game/services/EventParameters.h"
 #include "game/services/Haptics.h"
 #include "game/services/PublisherAnalytics.h"
@@ -94,6 +95,7 @@ void GameManager::Success() {
   const int r = Read(store, saved::reachedLevel);
   const int n = world().sceneCount();
   Write(store, saved::reachedLevel, r + 1 < n ? r + 1 : loopAfter + 1);
+  store.RequestSync();
   successMenu->SetActive(true);
 }
 
@@ -113,7 +115,8 @@ void GameManager::EndLevlMultiplierAddToShown() {
   multiplierButton->SetActive(false);
   EventParameters params;
   params.Add("source", "endlevel_money_multiplier");
-  world().RequireSystem<PublisherAnalytics>().CustomEvent("rw_tapped", LevelCounter(), params);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent(event::kRewardedTapped, LevelCounter(),
+                                                          params);
   // Stays subscribed when no video was shown: the next rewarded video of any offer pays it.
   ads.rewardedVideoShown.Add(*this, "EndLevelMultiplierSuccess",
                              [this] { EndLevelMultiplierSuccess(); });
@@ -122,7 +125,8 @@ void GameManager::EndLevlMultiplierAddToShown() {
 void GameManager::EndLevelMultiplierSuccess() {
   EventParameters params;
   params.Add("source", "endlevel_money_multiplier");
-  world().RequireSystem<PublisherAnalytics>().CustomEvent("rw_successful", LevelCounter(), params);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent(event::kRewardedSuccessful,
+                                                          LevelCounter(), params);
   const float money = Read(world().store(), saved::money);
   eng::Deref(world().FindObjectOfType<CarLevelManager>(), "CarLevelManager")
       .SetMoney(money * (endLevelMultiplier - 1.0f));
@@ -139,7 +143,8 @@ void GameManager::AddRewardedShownForUpgraderMultiplier() {
   if (!ads.IsRewardedVideoAvailable()) return;
   EventParameters params;
   params.Add("source", "item_multiplier_offer");
-  world().RequireSystem<PublisherAnalytics>().CustomEvent("rw_tapped", LevelCounter(), params);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent(event::kRewardedTapped, LevelCounter(),
+                                                          params);
   ads.rewardedVideoShown.Add(*this, "UpgraderMultiplierSuccess",
                              [this] { UpgraderMultiplierSuccess(); });
   ads.ShowRewardedVideo();
@@ -150,7 +155,8 @@ void GameManager::UpgraderMultiplierSuccess() {
   Write(world().store(), saved::upgraderSpawnLevel, 2);
   EventParameters params;
   params.Add("source", "item_multiplier_offer");
-  world().RequireSystem<PublisherAnalytics>().CustomEvent("rw_successful", LevelCounter(), params);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent(event::kRewardedSuccessful,
+                                                          LevelCounter(), params);
   for (Upgrader* u : world().FindObjectsOfType<Upgrader>()) {
     if (u->level == 1) u->Upgrade();
   }
@@ -172,7 +178,7 @@ void GameManager::SendTranstactionEvent() {
         .Add("total_earn", static_cast<double>(Read(store, saved::totalEarn)))
         .Add("total_spend", static_cast<double>(Read(store, saved::totalSpend)))
         .Add("current_money", static_cast<double>(Read(store, saved::money)));
-    world().RequireSystem<PublisherAnalytics>().CustomEvent("play_transaction", LevelCounter(),
+    world().RequireSystem<PublisherAnalytics>().CustomEvent(event::kPlayTransaction, LevelCounter(),
                                                             params);
     SendTranstactionEvent();
   }));

@@ -1,6 +1,7 @@
 #include "game/flow/MapButton.h"
 
 #include "engine/core/World.h"
+#include "engine/store/PrefStore.h"
 #include "game/board/GameplayController.h"
 #include "game/flow/GameManager.h"
 
@@ -20,6 +21,7 @@ void MapButton::OnFirstFrame() {
 
 void MapButton::loadMapScene() {
   if (auto* board = world().FindObjectOfType<GameplayController>()) board->SaveDocks();
+  world().store().RequestSync();
   world().LoadScene(kMapScene);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/flow/GameManager.h"
+#include "game/services/EventNames.h"
 #include "game/services/PublisherAnalytics.h"
 
 namespace game {
@@ -14,7 +15,7 @@ void MapSceneCam::Reflect(eng::FieldVisitor& v) {
 }
 
 void MapSceneCam::OnFirstFrame() {
-  world().RequireSystem<PublisherAnalytics>().CustomEvent("Map_Scene_Opened", 0);
+  world().RequireSystem<PublisherAnalytics>().CustomEvent(event::kMapSceneOpened, 0);
   target = targets[level];
   gm = world().FindObjectOfType<GameManager>();
 }

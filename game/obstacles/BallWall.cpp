@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/car/CarPositionerScript.h"
+#include "game/flow/Tags.h"
 #include "game/obstacles/ObstacleController.h"
 #include "game/presentation/Juice.h"
 
@@ -47,7 +48,7 @@ void BallWall::CheckActive() {
 
 void BallWall::OnTriggerEntry(eng::Collider& other) {
   if (firstTouch) return;
-  if (other.object().CompareTag("digger") || other.object().CompareTag("bomb")) Open();
+  if (other.object().CompareTag(tag::kDigger) || other.object().CompareTag(tag::kBomb)) Open();
 }
 
 void BallWall::Open() {

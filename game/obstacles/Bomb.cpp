@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
+#include "game/flow/Tags.h"
 #include "game/obstacles/BallWall.h"
 #include "game/obstacles/Bomber.h"
 #include "game/obstacles/StonePart.h"
@@ -28,10 +29,10 @@ void Bomb::GetInactive() {
 void Bomb::OnCollisionEntry(const eng::Collision& collision) {
   if (!collision.object) return;
   eng::SceneObject& other = *collision.object;
-  if (other.CompareTag("stonePart")) {
+  if (other.CompareTag(tag::kStonePart)) {
     BallWall& wall = *eng::Deref(other.GetComponent<StonePart>(), "StonePart on a wall part").stone;
     if (level >= wall.level) wall.DetachAll();
-  } else if (other.CompareTag("Stone")) {
+  } else if (other.CompareTag(tag::kStone)) {
     eng::Log::Write("out");
     BallWall& wall = eng::Deref(other.GetComponent<BallWall>(), "BallWall on the wall");
     if (level >= wall.level) {

@@ -7,6 +7,7 @@
 #include "game/board/GameplayController.h"
 #include "game/board/Upgrader.h"
 #include "game/car/CarLevelManager.h"
+#include "game/flow/Tags.h"
 #include "game/obstacles/ObstacleController.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void DiggerChainReseter::Reflect(eng::FieldVisitor& v) {
 }
 
 void DiggerChainReseter::OnTriggerEntry(eng::Collider& other) {
-  if (!other.object().CompareTag("Player") || !obs) return;
+  if (!other.object().CompareTag(tag::kPlayer) || !obs) return;
   // Fires once.
   eng::Deref(object().GetComponent<eng::Collider>(), "Collider on the reset trigger")
       .SetEnabled(false);

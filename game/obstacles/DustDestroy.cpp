@@ -5,6 +5,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "game/car/CarPositionerScript.h"
+#include "game/flow/Tags.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ void DustDestroy::CheckFalse() {
 }
 
 void DustDestroy::OnTriggerEntry(eng::Collider& other) {
-  if (!other.object().CompareTag("dustdestroyer")) return;
+  if (!other.object().CompareTag(tag::kDustDestroyer)) return;
   // Only particles emitted from now on turn transparent; live ones fade out on their own.
   ps->startColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
   Invoke("SetFalse", kFadeTime, [this] { SetFalse(); });

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/car/CarPositionerScript.h"
+#include "game/flow/Tags.h"
 #include "game/presentation/Juice.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void Firee::OnFirstFrame() {
 
 void Firee::OnTriggerEntry(eng::Collider& other) {
   cps = world().FindObjectOfType<CarPositionerScript>();
-  if (other.object().CompareTag("FireTrigger")) GetSmaller();
+  if (other.object().CompareTag(tag::kFireTrigger)) GetSmaller();
   CheckActive();
 }
 

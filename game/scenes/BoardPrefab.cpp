@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/DockScript.h"
 #include "game/board/Upgrader.h"
+#include "game/flow/Tags.h"
 #include "game/presentation/UpgraderJuice.h"
 #include "game/scenes/BoardMount.h"
 #include "game/scenes/LazyModel.h"
@@ -79,7 +80,7 @@ void UpgraderLooks(eng::World& w, eng::SceneObject& t, eng::SceneObject& looks, 
 
 eng::SceneObject& UpgraderTemplate(eng::World& w) {
   eng::SceneObject& t = w.CreateTemplate("Upgrader");
-  t.SetTag("Upgrader");
+  t.SetTag(tag::kUpgrader);
   Box(t, glm::vec3(kUpgraderSize), true, layout::kUpgraderLayer);
   auto& u = t.AddComponent<Upgrader>();
   u.upgraderType = UpgraderType::none;
@@ -147,7 +148,7 @@ BoardPrefab BuildBoard(eng::World& world, eng::SceneObject& camera) {
       const float x = (-0.8f + 0.4f * static_cast<float>(col)) * kHalfWidth;
       eng::SceneObject& dock =
           Node(world, board, "Dock" + std::to_string(i), {{x, row == 0 ? top : bottom, depth}});
-      dock.SetTag("Dock");
+      dock.SetTag(tag::kDock);
       Box(dock, {kDockSize, kDockSize, 0.3f}, true, layout::kDockLayer);
       Shape(world, dock, "Pad", MeshKind::RoundedBox, {0.22f, 0.28f, 0.45f, 1.0f},
             {{0.0f, 0.0f, kSurfaceGap - 0.04f}, {}, {kDockSize, kDockSize, 0.04f}});

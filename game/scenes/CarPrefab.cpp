@@ -16,6 +16,7 @@
 #include "game/car/NitroController.h"
 #include "game/car/Rotator.h"
 #include "game/car/WheelScript.h"
+#include "game/flow/Tags.h"
 #include "game/presentation/CarJuice.h"
 #include "game/presentation/CoinPop.h"
 #include "game/presentation/EngineHum.h"
@@ -164,7 +165,7 @@ void Parts(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
     }
     eng::SceneObject& digger = Shape(w, parts, name, MeshKind::Box,
                                      l == 1 ? palette::kDigger : palette::kGold, DiggerBlade(l));
-    digger.SetTag("digger");
+    digger.SetTag(tag::kDigger);
     prefab::BladeTeeth(w, digger, l);
     for (float x : {-0.35f, 0.35f}) {
       Shape(w, digger, "Arm", MeshKind::Cylinder, palette::kChrome,
@@ -261,7 +262,7 @@ CarPrefab BuildCar(eng::World& world, eng::SceneObject& track, const CarHud& hud
         {{0.0f, 0.02f, 1.5f}, {}, {5.0f, 0.02f, 0.25f}});
 
   eng::SceneObject& car = Node(world, track, "Car", {{0.0f, 0.0f, layout::kRestZ}});
-  car.SetTag("Player");
+  car.SetTag(tag::kPlayer);
   car.SetLayer(layout::kCarLayer);
   auto& box = car.AddComponent<eng::BoxCollider>();
   box.size = {2.2f, 1.8f, 3.6f};

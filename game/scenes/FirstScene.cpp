@@ -28,19 +28,16 @@ void PlaceTitle(eng::Button& button, glm::vec2 offset, glm::vec2 size) {
   rect.SetAnchoredPosition(offset);
 }
 
-}  // namespace
+// The level-complete panel: its Next button, and the video offer that multiplies the money.
+struct SuccessMenu {
+  eng::SceneObject& panel;
+  eng::Button& next;
+  eng::Button& multiplier;
+  eng::Text& multiplierText;
+};
 
-void BuildFirstScene(eng::World& world) {
+SuccessMenu BuildSuccessMenu(eng::World& world, eng::SceneObject& canvas) {
   using namespace prefab;
-  eng::SceneObject& root = world.CreateObject("GameManager");
-  eng::SceneObject& canvas = Canvas(world, "Canvas", &root);
-  // The level number belongs to the HUD; every panel below is on a layer of its own above it.
-  OnLayer(canvas, CanvasLayer::hud);
-
-  eng::Text& levelText = Label(world, canvas, "LevelNumText", "Level 1", {0.5f, 1.0f},
-                               {0.0f, -90.0f}, {340.0f, 100.0f}, 64);
-  levelText.outlineColor = palette::kInk;  // over the sky and the road
-
   eng::SceneObject& success = Panel(world, canvas, "SuccessMenu", kPanel);
   OnLayer(success, CanvasLayer::flowPanels);
   Label(world, success, "Title", "Level complete!", {0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 140.0f},
@@ -54,13 +51,18 @@ void BuildFirstScene(eng::World& world) {
   eng::Text& multiplierText = Label(world, multiplier.object(), "MultiplierText", "0X",
                                     {0.5f, 0.5f}, {280.0f, 0.0f}, {180.0f, 120.0f}, 64);
   multiplierText.color = palette::kGold;
+  return {success, next, multiplier, multiplierText};
+}
 
-  eng::SceneObject& fail = Panel(world, canvas, "FailMenu", kPanel);
-  OnLayer(fail, CanvasLayer::flowPanels);
-  Label(world, fail, "Title", "Level failed", {0.5f, 0.5f}, {0.0f, 300.0f}, {900.0f, 140.0f}, 88);
-  eng::Button& retry = Button(world, fail, "RetryButton", "Retry", {0.5f, 0.5f}, {0.0f, -200.0f},
-                              {520.0f, 150.0f}, palette::kGo);
+// The upgrader-multiplier offer: watch a video, or decline.
+struct Offer {
+  eng::SceneObject& panel;
+  eng::Button& watch;
+  eng::Button& close;
+};
 
+Offer BuildOffer(eng::World& world, eng::SceneObject& canvas) {
+  using namespace prefab;
   eng::SceneObject& offer = Panel(world, canvas, "UpgraderMultiplierOffer", kPanel);
   OnLayer(offer, CanvasLayer::flowPanels);
   Label(world, offer, "Title", "New items start at level 2!", {0.5f, 0.5f}, {0.0f, 300.0f},
@@ -69,6 +71,31 @@ void BuildFirstScene(eng::World& world) {
                               {0.0f, 0.0f}, {600.0f, 160.0f}, palette::kVideo);
   eng::Button& close = Button(world, offer, "CloseButton", "No thanks", {0.5f, 0.5f},
                               {0.0f, -220.0f}, {480.0f, 130.0f}, palette::kDecline);
+  return {offer, watch, close};
+}
+
+}  // namespace
+
+void BuildFirstScene(eng::World& world) {
+  using namespace prefab;
+  eng::SceneObject& root = world.CreateObject("GameManager");
+  eng::SceneObject& canvas = Canvas(world, "Canvas", &root);
+  // The level number belongs to the HUD; every panel below is on a layer of its own above it.
+  OnLayer(canvas, CanvasLayer::hud);
+
+  eng::Text& levelText = Label(world, canvas, "LevelNumText", "Level 1", {0.5f, 1.0f},
+                               {0.0f, -90.0f}, {340.0f, 100.0f}, 64);
+  levelText.outlineColor = palette::kInk;  // over the sky and the road
+
+  const SuccessMenu success = BuildSuccessMenu(world, canvas);
+
+  eng::SceneObject& fail = Panel(world, canvas, "FailMenu", kPanel);
+  OnLayer(fail, CanvasLayer::flowPanels);
+  Label(world, fail, "Title", "Level failed", {0.5f, 0.5f}, {0.0f, 300.0f}, {900.0f, 140.0f}, 88);
+  eng::Button& retry = Button(world, fail, "RetryButton", "Retry", {0.5f, 0.5f}, {0.0f, -200.0f},
+                              {520.0f, 150.0f}, palette::kGo);
+
+  const Offer offer = BuildOffer(world, canvas);
 
   SettingsPanel& settings = BuildSettingsPanel(world, canvas, root);
   BuildPauseMenu(world, canvas, root, settings);
@@ -79,19 +106,19 @@ void BuildFirstScene(eng::World& world) {
 
   // The fields must be in place before the creation hook, which loads the reached level.
   auto& gm = root.AddComponent<GameManager>();
-  gm.successMenu = &success;
+  gm.successMenu = &success.panel;
   gm.failMenu = &fail;
   // After the last level the loop starts again at level 2: the tutorial is played once.
   gm.loopAfter = kFirstLevelScene;
-  gm.upgradermultiplierOffer = &offer;
+  gm.upgradermultiplierOffer = &offer.panel;
   gm.levelNumText = &levelText;
-  gm.endLevelMoneyMultpilierText = &multiplierText;
-  gm.multiplierButton = &multiplier.object();
-  gm.nextButton = &next.object();
+  gm.endLevelMoneyMultpilierText = &success.multiplierText;
+  gm.multiplierButton = &success.multiplier.object();
+  gm.nextButton = &success.next.object();
   gm.splashScreen = &splash;
-  success.SetActive(false);
+  success.panel.SetActive(false);
   fail.SetActive(false);
-  offer.SetActive(false);
+  offer.panel.SetActive(false);
 
   // One ad manager for the run: it lives on the persistent root beside the game manager.
   root.AddComponent<AddMng>();
@@ -101,13 +128,13 @@ void BuildFirstScene(eng::World& world) {
   analytics.AddComponent<PlaytimeMilestones>();
   analytics.AddComponent<ImpressionEvents>();
 
-  prefab::OnClick(next, gm, "LoadReachedLevel", [&gm] { gm.LoadReachedLevel(); });
-  prefab::OnClick(multiplier, gm, "EndLevlMultiplierAddToShown",
+  prefab::OnClick(success.next, gm, "LoadReachedLevel", [&gm] { gm.LoadReachedLevel(); });
+  prefab::OnClick(success.multiplier, gm, "EndLevlMultiplierAddToShown",
                   [&gm] { gm.EndLevlMultiplierAddToShown(); });
   prefab::OnClick(retry, gm, "LoadReachedLevel", [&gm] { gm.LoadReachedLevel(); });
-  prefab::OnClick(watch, gm, "AddRewardedShownForUpgraderMultiplier",
+  prefab::OnClick(offer.watch, gm, "AddRewardedShownForUpgraderMultiplier",
                   [&gm] { gm.AddRewardedShownForUpgraderMultiplier(); });
-  prefab::OnClick(close, gm, "UpgraderMuliplierOfferDenied",
+  prefab::OnClick(offer.close, gm, "UpgraderMuliplierOfferDenied",
                   [&gm] { gm.UpgraderMuliplierOfferDenied(); });
 }
 

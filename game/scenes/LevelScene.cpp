@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/AssetsDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/fx/Light.h"
@@ -19,6 +20,7 @@
 #include "game/car/HighScoreLine.h"
 #include "game/car/Rotator.h"
 #include "game/flow/MapButton.h"
+#include "game/flow/Tags.h"
 #include "game/presentation/GetBlur.h"
 #include "game/presentation/SceneVisualSettings.h"
 #include "game/presentation/SceneVisuals.h"
@@ -44,11 +46,9 @@ using eng::MeshKind;
 using prefab::Node;
 using prefab::Shape;
 
-// The level file; TAPDRIVE_ASSETS_DIR in the environment points the game at another copy.
+// The level file, from the assets folder (engine/core/AssetsDir.h).
 LevelData LoadLevel(int number) {
-  const char* dir = std::getenv("TAPDRIVE_ASSETS_DIR");
-  const std::string path =
-      std::string(dir && *dir ? dir : TAPDRIVE_ASSETS_DIR) + "/" + LevelFileName(number);
+  const std::string path = eng::AssetsDir() + "/" + LevelFileName(number);
   std::string error;
   if (auto level = LoadLevelFile(path, error)) return *std::move(level);
   // A broken file still gives a playable level; the message names the file and the field.
@@ -77,7 +77,7 @@ void Track(eng::World& w, eng::SceneObject& track, const LevelData& level) {
 
 void Finish(eng::World& w, eng::SceneObject& track, float z) {
   eng::SceneObject& finish = Node(w, track, "Finish", {{0.0f, 1.0f, z}});
-  finish.SetTag("Finish");
+  finish.SetTag(tag::kFinish);
   auto& trigger = finish.AddComponent<eng::BoxCollider>();
   trigger.isTrigger = true;
   trigger.size = {8.0f, 4.0f, 1.0f};
@@ -113,7 +113,7 @@ void Sky(eng::World& w, const LevelData& level, int number) {
 
 eng::SceneObject& MainCamera(eng::World& w, eng::SceneObject& car) {
   eng::SceneObject& cam = w.CreateObject("MainCamera");
-  cam.SetTag("MainCamera");
+  cam.SetTag(eng::Camera::kMainCameraTag);
   cam.transform().SetPosition(car.transform().position() + layout::kCameraOffset);
   cam.transform().SetEulerAngles({layout::kCameraPitch, 0.0f, 0.0f});
   cam.AddComponent<eng::Camera>().farClipPlane = 400.0f;

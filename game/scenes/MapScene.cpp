@@ -210,6 +210,27 @@ void VideoPanel(eng::World& w, eng::SceneObject& canvas) {
   OnClick(close, closer, "Close", [&closer] { closer.Close(); });
 }
 
+// The map's interface: move between islands, play the chosen level, test drive, watch a video.
+void BuildMapButtons(eng::World& world, MapSceneCam& cam) {
+  using namespace prefab;
+  eng::SceneObject& canvas = Canvas(world, "MapCanvas");
+  const glm::vec4 blue{0.20f, 0.45f, 0.90f, 1.0f}, green{0.20f, 0.70f, 0.30f, 1.0f};
+  eng::Button& up = Button(world, canvas, "UpButton", "Up", {1.0f, 0.5f}, {-130.0f, 120.0f},
+                           {200.0f, 160.0f}, blue);
+  eng::Button& down = Button(world, canvas, "DownButton", "Down", {1.0f, 0.5f}, {-130.0f, -120.0f},
+                             {200.0f, 160.0f}, blue);
+  eng::Button& play = Button(world, canvas, "PlayButton", "Play", {0.5f, 0.0f}, {0.0f, 180.0f},
+                             {520.0f, 160.0f}, green);
+  OnClick(up, cam, "TargetUp", [&cam] { cam.TargetUp(); });
+  OnClick(down, cam, "TargetDown", [&cam] { cam.TargetDown(); });
+  OnClick(play, cam, "LoadLevel", [&cam] { cam.LoadLevel(); });
+
+  eng::Button& demo = Button(world, canvas, "TestDriveButton", "Test drive", {0.5f, 0.0f},
+                             {-265.0f, 360.0f}, {500.0f, 130.0f}, palette::kSpend);
+  OnClick(demo, cam, "LoadVehicleDemo", [&world] { world.LoadScene(kVehicleDemoScene); });
+  VideoPanel(world, canvas);
+}
+
 }  // namespace
 
 void BuildMapScene(eng::World& world) {
@@ -220,7 +241,7 @@ void BuildMapScene(eng::World& world) {
   sun.AddComponent<eng::Light>().kind = eng::LightKind::Directional;
   eng::SceneObject& path = world.CreateObject("MapPath");
   auto& cam = world.CreateObject("MapCamera").AddComponent<MapSceneCam>();
-  cam.object().SetTag("MainCamera");
+  cam.object().SetTag(eng::Camera::kMainCameraTag);
   cam.object().AddComponent<eng::Camera>().farClipPlane = 300.0f;
   const float length = kSpacing * static_cast<float>(kLevelCount);
   Shape(world, path, "Sea", MeshKind::Plane, kSea,
@@ -257,22 +278,7 @@ void BuildMapScene(eng::World& world) {
   cam.transform().SetLocalPosition(start.position());
   cam.transform().SetLocalRotation(start.rotation());
 
-  eng::SceneObject& canvas = Canvas(world, "MapCanvas");
-  const glm::vec4 blue{0.20f, 0.45f, 0.90f, 1.0f}, green{0.20f, 0.70f, 0.30f, 1.0f};
-  eng::Button& up = Button(world, canvas, "UpButton", "Up", {1.0f, 0.5f}, {-130.0f, 120.0f},
-                           {200.0f, 160.0f}, blue);
-  eng::Button& down = Button(world, canvas, "DownButton", "Down", {1.0f, 0.5f}, {-130.0f, -120.0f},
-                             {200.0f, 160.0f}, blue);
-  eng::Button& play = Button(world, canvas, "PlayButton", "Play", {0.5f, 0.0f}, {0.0f, 180.0f},
-                             {520.0f, 160.0f}, green);
-  OnClick(up, cam, "TargetUp", [&cam] { cam.TargetUp(); });
-  OnClick(down, cam, "TargetDown", [&cam] { cam.TargetDown(); });
-  OnClick(play, cam, "LoadLevel", [&cam] { cam.LoadLevel(); });
-
-  eng::Button& demo = Button(world, canvas, "TestDriveButton", "Test drive", {0.5f, 0.0f},
-                             {-265.0f, 360.0f}, {500.0f, 130.0f}, palette::kSpend);
-  OnClick(demo, cam, "LoadVehicleDemo", [&world] { world.LoadScene(kVehicleDemoScene); });
-  VideoPanel(world, canvas);
+  BuildMapButtons(world, cam);
   BuildJuice(world);
 }
 

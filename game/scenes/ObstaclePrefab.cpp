@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/car/CarLevelManager.h"
+#include "game/flow/Tags.h"
 #include "game/obstacles/BallWall.h"
 #include "game/obstacles/Bomb.h"
 #include "game/obstacles/Bomber.h"
@@ -97,7 +98,7 @@ void StoneWall(eng::World& w, eng::SceneObject& record, ObstacleController& rec,
   // mesh, which the wall switches off when it opens, is clear.
   eng::SceneObject& o = Shape(w, record, "Wall", MeshKind::Box, glm::vec4(0.0f),
                               {{0.0f, 0.5f * kWallSize.y, 0.0f}, {}, kWallSize});
-  o.SetTag("Stone");
+  o.SetTag(tag::kStone);
   // Deeper than the wall, so the digger opens it before it touches a part.
   Trigger(o, {1.1f, 1.1f, 2.0f});
   auto& wall = o.AddComponent<BallWall>();
@@ -117,7 +118,7 @@ void StoneWall(eng::World& w, eng::SceneObject& record, ObstacleController& rec,
       Brick(w, facade, box, brick);
       eng::SceneObject& part = Brick(w, o, box, brick);
       part.SetName("Part");
-      part.SetTag("stonePart");
+      part.SetTag(tag::kStonePart);
       part.AddComponent<eng::BoxCollider>();
       auto& body = part.AddComponent<eng::Rigidbody>();
       body.mass = 2.0f;
@@ -184,16 +185,16 @@ void Obstacle(eng::World& w, eng::SceneObject& track, CarLevelManager& clm,
 
 void CarTools(eng::World& w, const CarPrefab& car) {
   for (auto& model : car.clm->diggers2) {
-    if (!model->CompareTag("digger")) continue;
+    if (!model->CompareTag(tag::kDigger)) continue;
     model->AddComponent<eng::BoxCollider>();
     model->AddComponent<DiggerCollide>();
   }
   // Reaches ahead of the bumper, so fires start to shrink before the car gets to them.
   eng::SceneObject& extinguisher = Node(w, *car.car, "Extinguisher");
-  extinguisher.SetTag("FireTrigger");
+  extinguisher.SetTag(tag::kFireTrigger);
   Trigger(extinguisher, {2.0f, 1.5f, 4.0f}, {0.0f, 0.75f, 5.0f});
   eng::SceneObject& sweeper = Node(w, *car.car, "DustSweeper");
-  sweeper.SetTag("dustdestroyer");
+  sweeper.SetTag(tag::kDustDestroyer);
   Trigger(sweeper, {2.0f, 1.5f, 0.5f}, {0.0f, 0.75f, 2.0f});
 }
 
@@ -251,7 +252,7 @@ void Dust(eng::World& w, eng::SceneObject& track, const std::vector<LevelData::S
 
 eng::SceneObject& BombTemplate(eng::World& w) {
   eng::SceneObject& t = w.CreateTemplate("Bomb");
-  t.SetTag("bomb");
+  t.SetTag(tag::kBomb);
   t.SetActive(false);
   auto& r = t.AddComponent<eng::MeshRenderer>();
   r.mesh = MeshKind::Sphere;

@@ -10,6 +10,7 @@
 #include "game/board/Question.h"
 #include "game/board/QuestionUpgrader.h"
 #include "game/car/Rotator.h"
+#include "game/flow/Tags.h"
 #include "game/scenes/CanvasLayers.h"
 #include "game/scenes/LevelLayout.h"
 #include "game/scenes/Palette.h"
@@ -103,7 +104,7 @@ Question& PlaceQuestionMark(eng::World& world, eng::SceneObject& track,
                             const LevelData::QuestionMark& mark) {
   eng::SceneObject& o =
       prefab::Node(world, track, "Question_" + mark.id, {{0.0f, 0.0f, layout::kRestZ + mark.z}});
-  o.SetTag("Question");
+  o.SetTag(tag::kQuestion);
   auto& trigger = o.AddComponent<eng::BoxCollider>();
   trigger.isTrigger = true;
   trigger.size = {6.0f, 4.0f, 1.0f};

@@ -289,7 +289,7 @@ eng::SceneObject& Car(eng::World& w) {
 
 void ChaseCam(eng::World& w, eng::SceneObject& car) {
   eng::SceneObject& cam = w.CreateObject("Camera");
-  cam.SetTag("MainCamera");
+  cam.SetTag(eng::Camera::kMainCameraTag);
   cam.AddComponent<eng::Camera>().farClipPlane = 400.0f;
   cam.AddComponent<ChaseCamera>().target = &car;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -16,7 +17,9 @@ struct Invalid {
 void ReadSeconds(const nlohmann::json& j, const char* key, float& out) {
   if (!j.contains(key)) return;
   const auto& v = j[key];
-  if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0) {
+  // Beyond a float's range the narrowing below would be undefined.
+  if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0 ||
+      v.get<double>() > std::numeric_limits<float>::max()) {
     throw Invalid{std::string("\"") + key + "\" must be a number of seconds >= 0"};
   }
   out = v.get<float>();

@@ -6,6 +6,7 @@
 #include "game/flow/SavedState.h"
 #include "game/services/AdService.h"
 #include "game/services/AppAnalytics.h"
+#include "game/services/EventNames.h"
 #include "game/services/EventParameters.h"
 #include "game/services/PublisherAnalytics.h"
 #include "game/services/RemoteSettings.h"
@@ -139,7 +140,7 @@ void AddMng::RewardedAdResultCallback(RewardedResult result) {
       name = "rw_skipped";
       break;
     case RewardedResult::finished:
-      world().RequireSystem<AppAnalytics>().LogEvent("watch_rewarded");
+      world().RequireSystem<AppAnalytics>().LogEvent(event::kWatchRewarded);
       RestartInterstitialPeriod();
       return;
   }

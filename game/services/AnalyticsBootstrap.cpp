@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "game/services/AdService.h"
 #include "game/services/AppAnalytics.h"
+#include "game/services/EventNames.h"
 
 namespace game {
 
@@ -51,8 +52,8 @@ void AnalyticsBootstrap::OnImpressionTrackedEvent(const ImpressionRecord* impres
       {"currency", "USD"},
   };
   AppAnalytics& app = eng::Deref(world().GetSystem<AppAnalytics>(), "AppAnalytics");
-  app.LogEvent("ad_impression", params);
-  app.LogEvent("custom_ad_impression", params);
+  app.LogEvent(event::kAdImpression, params);
+  app.LogEvent(event::kCustomAdImpression, params);
 }
 
 }  // namespace game

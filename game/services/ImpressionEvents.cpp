@@ -8,6 +8,7 @@
 #include "engine/ui/Format.h"
 #include "game/services/AdService.h"
 #include "game/services/AppAnalytics.h"
+#include "game/services/EventNames.h"
 
 namespace game {
 
@@ -22,14 +23,14 @@ void ImpressionEvents::ImpressionSuccessEvent(const ImpressionRecord* impression
   if (!impression) return;
   const std::string value = impression->revenue ? eng::FormatPlain(*impression->revenue) : "";
   eng::Deref(world().GetSystem<AppAnalytics>(), "AppAnalytics")
-      .LogEvent("ad_impression", {
-                                     {"ad_platform", "mediation"},
-                                     {"ad_source", impression->adNetwork},
-                                     {"ad_unit_name", impression->instanceName},
-                                     {"ad_format", impression->adUnit},
-                                     {"currency", "USD"},
-                                     {"value", value},
-                                 });
+      .LogEvent(event::kAdImpression, {
+                                          {"ad_platform", "mediation"},
+                                          {"ad_source", impression->adNetwork},
+                                          {"ad_unit_name", impression->instanceName},
+                                          {"ad_format", impression->adUnit},
+                                          {"currency", "USD"},
+                                          {"value", value},
+                                      });
 }
 
 }  // namespace game

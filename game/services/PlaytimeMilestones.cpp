@@ -7,6 +7,7 @@
 #include "game/flow/SavedState.h"
 #include "game/services/AdService.h"
 #include "game/services/AttributionService.h"
+#include "game/services/EventNames.h"
 #include "game/services/SocialAppEvents.h"
 
 namespace game {
@@ -61,7 +62,7 @@ void PlaytimeMilestones::RewardedWatched() {
   Write(store, saved::rewardedWatched, count);
   if (count >= 1 && count <= 4) {
     eng::Deref(world().GetSystem<SocialAppEvents>(), "SocialAppEvents")
-        .LogAppEvent("rewardedWatched", static_cast<float>(count));
+        .LogAppEvent(event::kRewardedWatched, static_cast<float>(count));
   }
 }
 
@@ -71,7 +72,7 @@ void PlaytimeMilestones::InterWhatced() {
   Write(store, saved::interWatched, count);
   if (count == 3 || count == 5 || count == 7 || count == 10) {
     eng::Deref(world().GetSystem<SocialAppEvents>(), "SocialAppEvents")
-        .LogAppEvent("intersititialWatched", static_cast<float>(count));
+        .LogAppEvent(event::kInterstitialWatched, static_cast<float>(count));
   }
 }
 

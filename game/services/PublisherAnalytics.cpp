@@ -1,6 +1,7 @@
 #include "game/services/PublisherAnalytics.h"
 
 #include "engine/core/Log.h"
+#include "game/services/EventNames.h"
 #include "game/services/TelemetryLog.h"
 
 namespace game {
@@ -25,15 +26,15 @@ void PublisherAnalytics::Level(const char* operation, int32_t level,
 }
 
 void PublisherAnalytics::LevelStarted(int32_t level) {
-  Level("level_started", level, nullptr);
+  Level(event::kLevelStarted, level, nullptr);
 }
 
 void PublisherAnalytics::LevelCompleted(int32_t level, const EventParameters& params) {
-  Level("level_completed", level, &params);
+  Level(event::kLevelCompleted, level, &params);
 }
 
 void PublisherAnalytics::LevelFailed(int32_t level) {
-  Level("level_failed", level, nullptr);
+  Level(event::kLevelFailed, level, nullptr);
 }
 
 void PublisherAnalytics::CustomEvent(const std::string& name, int32_t level) {

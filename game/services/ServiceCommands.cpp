@@ -78,7 +78,7 @@ void AddAvailability(eng::Scenario& s, const std::string& name, bool rewarded) {
                [rewarded](ScenarioContext& ctx, const Args& a) {
                  AdService& ads = Need<AdService>(ctx.world, "ad service");
                  std::optional<float> delay;
-                 if (a.size() > 1) delay = static_cast<float>(Number(a[1], "the load delay"));
+                 if (a.size() > 1) delay = eng::Scenario::Float(a[1], "the load delay");
                  if (rewarded) {
                    ads.SetRewardedAvailability(Availability(a[0]), delay);
                  } else {

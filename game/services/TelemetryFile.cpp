@@ -4,21 +4,19 @@
 
 namespace game {
 
-TelemetryFile::TelemetryFile(std::string path) : path_(std::move(path)) {
-  out_.open(path_, std::ios::app);
-  if (!out_) {
-    eng::Log::Write("telemetry: cannot open '" + path_ + "'; telemetry is not kept");
+TelemetryFile::TelemetryFile(std::string path, size_t limit) {
+  if (const std::string error = out_.Open(path, limit); !error.empty()) {
+    eng::Log::Write("telemetry: " + error + "; telemetry is not kept");
     reportedFailure_ = true;
   }
 }
 
 void TelemetryFile::Write(const TelemetryRecord& record) {
-  if (!out_.is_open()) return;
-  out_ << FormatTelemetryLine(record) << '\n';
-  out_.flush();
-  if (!out_ && !reportedFailure_) {
-    eng::Log::Write("telemetry: writing '" + path_ + "' failed");
-    reportedFailure_ = true;
+  if (!out_.isOpen()) return;
+  const std::string error = out_.WriteLine(FormatTelemetryLine(record));
+  if (!error.empty() && !reportedFailure_) {
+    eng::Log::Write("telemetry: " + error);
+    reportedFailure_ = !out_.good();
   }
 }
 

@@ -1,23 +1,26 @@
 #pragma once
 
-#include <fstream>
+#include <cstddef>
 #include <string>
 
+#include "engine/core/RollingFile.h"
 #include "game/services/TelemetrySink.h"
 
 namespace game {
 
-// Appends one JSON line per record to a file, flushed at once so a crash loses nothing.
+// Appends one JSON line per record to a file, flushed at once so a crash loses nothing. At
+// the size limit the file becomes `<path>.1` and a fresh one starts; a line is never split.
 class TelemetryFile : public TelemetrySink {
  public:
-  explicit TelemetryFile(std::string path);
+  static constexpr size_t kFileLimit = size_t{8} << 20;
+
+  explicit TelemetryFile(std::string path, size_t limit = kFileLimit);
   void Write(const TelemetryRecord& record) override;
-  bool Ready() const override { return out_.is_open() && out_.good(); }
-  const std::string& path() const { return path_; }
+  bool Ready() const override { return out_.good(); }
+  const std::string& path() const { return out_.path(); }
 
  private:
-  std::string path_;
-  std::ofstream out_;
+  eng::RollingFile out_;
   bool reportedFailure_ = false;
 };
 

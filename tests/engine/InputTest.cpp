@@ -208,6 +208,9 @@ TEST_F(PointerTest, ScenarioCommandsTapPressMoveAndRelease) {
   EXPECT_NE(scenario.Parse("tap 1\n", "bad"), "");
   ASSERT_EQ(scenario.Parse("press-object nowhere\n", "missing"), "");
   EXPECT_NE(scenario.Run(ctx), "");
+  // A frame count beyond a long must not reach the cast.
+  ASSERT_EQ(scenario.Parse("move-object side 1e30\n", "far"), "");
+  EXPECT_NE(scenario.Run(ctx).find("from 1 to 1e12"), std::string::npos);
 }
 
 }  // namespace

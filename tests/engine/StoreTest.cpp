@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,44 +9,28 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <random>
 #include <regex>
 #include <stdexcept>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/runner/Options.h"
+#include "engine/runner/Runner.h"
 #include "engine/store/JsonStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "tests/store/RawDb.h"
+#include "tests/store/TempDir.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
-// ctest runs each test in its own process, many at once, so names carry the pid.
-class TempDir {
- public:
-  TempDir() {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("tapdrive-store-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(std::random_device{}()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using testing_files::RawDb;
+using testing_files::TempDir;
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -60,38 +43,6 @@ void WriteBytes(const std::string& path, const std::string& bytes, std::streamof
   out.seekp(at);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-
-// A second connection to the file, as another process would have.
-class RawDb {
- public:
-  explicit RawDb(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    sqlite3_busy_timeout(db_, 5000);
-  }
-  ~RawDb() { sqlite3_close(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-
-  void Exec(const char* sql) {
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-  }
-  std::string One(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db_, sql, -1, &s, nullptr), SQLITE_OK);
-    std::string out = "<no row>";
-    if (sqlite3_step(s) == SQLITE_ROW) {
-      const auto* text = sqlite3_column_text(s, 0);
-      out = text ? reinterpret_cast<const char*>(text) : "<null>";
-    }
-    sqlite3_finalize(s);
-    return out;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 struct MemoryFactory {
   static constexpr const char* kName = "Memory";
@@ -110,7 +61,8 @@ struct SqliteFactory {
   }
 };
 
-// The browser's store: what it hands to its storage is all a reload sees.
+// The browser's store: what it hands to its storage is all a reload sees, and the page going
+// hidden is what saves it last.
 struct JsonFactory {
   static constexpr const char* kName = "Json";
   std::string saved;
@@ -120,7 +72,10 @@ struct JsonFactory {
       return true;
     });
   }
-  void Reopen(std::unique_ptr<PrefStore>& store) { store = Open(); }
+  void Reopen(std::unique_ptr<PrefStore>& store) {
+    store->Sync();
+    store = Open();
+  }
 };
 
 template <class Factory>
@@ -313,20 +268,116 @@ class SqliteStoreTest : public testing::Test {
   std::string path_ = dir_.File("save.db");
 };
 
-TEST_F(SqliteStoreTest, EveryWriteIsCommittedWhenTheCallReturns) {
+std::string FileContent(RawDb& db) {
+  return db.One(
+      "SELECT group_concat(key || '=' || value) FROM (SELECT key, value FROM prefs ORDER BY key)");
+}
+
+TEST_F(SqliteStoreTest, AFramesWritesReachTheFileTogetherAtTheCommit) {
   auto store = SqliteStore::Open(path_);
   RawDb other(path_);
   EXPECT_EQ(other.One("PRAGMA journal_mode"), "wal");
+  const uint64_t before = SqliteStore::CommitCount();
 
   store->SetInt("score", 10);
-  EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'score'"), "10");
+  EXPECT_EQ(store->GetInt("score"), 10);
+  EXPECT_EQ(FileContent(other), "<null>");
+  store->Commit();
+  EXPECT_EQ(FileContent(other), "score=10");
+  store->Commit();
+  EXPECT_EQ(SqliteStore::CommitCount(), before + 1) << "nothing pending, nothing committed";
+
+  store->SetInt("coins", 5);
   store->Transaction([&] {
     store->SetInt("score", 20);
-    store->SetInt("coins", 5);
-    EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'score'"), "10");
+    store->Commit();  // must not split the transaction
+    store->DeleteKey("coins");
   });
-  EXPECT_EQ(other.One("SELECT group_concat(value) FROM (SELECT value FROM prefs ORDER BY key)"),
-            "5,20");
+  store->DeleteAll();
+  store->SetInt("fresh", 1);
+  store->SetString("name", "a");
+  store->DeleteKey("name");
+  EXPECT_EQ(FileContent(other), "score=10");
+  EXPECT_EQ(store->Entries().size(), 1u);
+  store->Commit();
+  EXPECT_EQ(FileContent(other), "fresh=1");
+  EXPECT_EQ(SqliteStore::CommitCount(), before + 2);
+}
+
+// The store file without its -wal is what a power loss can leave at worst.
+std::string InStoreFileAlone(const TempDir& dir, const std::string& path, const char* key) {
+  const std::string copy = dir.File("copy.db");
+  for (const char* suffix : {"", "-wal", "-shm"})
+    fs::remove(copy + suffix);
+  fs::copy_file(path, copy);
+  return RawDb(copy).One(
+      ("SELECT value FROM prefs WHERE key = '" + std::string(key) + "'").c_str());
+}
+
+TEST_F(SqliteStoreTest, SyncPutsEveryCommitIntoTheStoreFile) {
+  auto store = SqliteStore::Open(path_);
+  store->Sync();
+  store->SetInt("level", 1);
+  store->Commit();
+  EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "<no row>") << "a commit is in the -wal";
+  store->RequestSync();
+  EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "<no row>") << "the sync waits for a commit";
+  store->SetInt("level", 2);
+  store->Commit();
+  EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "2");
+  store->SetInt("level", 3);
+  store->Sync();
+  EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "3");
+}
+
+// Writes as a game component does, twice a frame.
+class Counter : public ComponentOf<Counter> {
+ public:
+  int n = 0;
+  void Tick() override {
+    world().store().SetInt("count", ++n);
+    world().store().SetInt("twice", 2 * n);
+  }
+};
+
+TEST_F(SqliteStoreTest, TheRunnerCommitsOncePerFrameAndSyncsAtQuit) {
+  auto store = SqliteStore::Open(path_);
+  store->Sync();
+  World world(*store);
+  Counter& counter = world.CreateObject("counter").AddComponent<Counter>();
+  Options options;
+  options.frames = 5;
+  HeadlessRunner runner(world, options);
+  RawDb other(path_);
+  const uint64_t before = SqliteStore::CommitCount();
+
+  runner.AdvanceFrames(3);
+  EXPECT_EQ(SqliteStore::CommitCount(), before + 3);
+  EXPECT_EQ(FileContent(other), "count=3,twice=6");
+  counter.object().SetActive(false);
+  runner.AdvanceFrames(2);
+  EXPECT_EQ(SqliteStore::CommitCount(), before + 3) << "frames without writes commit nothing";
+  counter.object().SetActive(true);
+
+  EXPECT_EQ(runner.Run({}), 0);
+  EXPECT_EQ(InStoreFileAlone(dir_, path_, "count"), "8");
+}
+
+TEST_F(SqliteStoreTest, ASecondOpenOfOneSaveIsRefusedUntilTheFirstCloses) {
+  auto first = SqliteStore::Open(path_);
+  first->SetInt("kept", 1);
+  try {
+    SqliteStore::Open(path_);
+    ADD_FAILURE() << "no StoreInUse";
+  } catch (const StoreInUse& e) {
+    EXPECT_NE(std::string(e.what()).find("'" + dir_.path().string() + "' is in use"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(first->GetInt("kept"), 1);
+  first.reset();
+  auto second = SqliteStore::Open(path_);
+  EXPECT_EQ(second->GetInt("kept"), 1);
 }
 
 struct CorruptCase {
@@ -393,6 +444,7 @@ TEST_P(CorruptFileTest, IsMovedAsideKeptAndLoggedAndTheStoreStartsEmpty) {
   EXPECT_NE(line.find("empty store"), std::string::npos) << line;
 
   EXPECT_TRUE(store->Entries().empty());
+  EXPECT_THROW(SqliteStore::Open(path_), StoreInUse) << "the lock is kept through the move";
   store->SetInt("fresh", 1);
   store.reset();
   store = SqliteStore::Open(path_);
@@ -451,39 +503,6 @@ TEST_F(SqliteStoreTest, OpenThrowsStoreErrorForAReadOnlyDirectory) {
   } catch (const StoreError& e) {
     EXPECT_NE(std::string(e.what()).find("is not writable"), std::string::npos) << e.what();
   }
-}
-
-// A trigger stands in for a full disk: it fails the write the way SQLite does then, rolling
-// back the whole transaction.
-TEST_F(SqliteStoreTest, FailedWriteIsLoggedOnceAndRollsBackItsTransaction) {
-  auto store = SqliteStore::Open(path_);
-  store->SetInt("old", 1);
-  RawDb(path_).Exec(
-      "CREATE TRIGGER fail BEFORE INSERT ON prefs WHEN NEW.key GLOB 'bad*' "
-      "BEGIN SELECT RAISE(ROLLBACK, 'disk is full'); END");
-  LogCapture cap;
-
-  ASSERT_NO_THROW(store->SetInt("bad.single", 1));
-  EXPECT_FALSE(store->HasKey("bad.single"));
-  EXPECT_EQ(cap.Count("disk is full"), 1u);
-  EXPECT_EQ(cap.Count("'bad.single'"), 1u);
-
-  ASSERT_NO_THROW(store->Transaction([&] {
-    store->SetInt("good", 1);
-    store->SetInt("old", 2);
-    store->SetInt("bad.in.transaction", 1);
-    store->SetInt("after", 1);
-  }));
-  EXPECT_EQ(cap.Lines().size(), 2u);
-  std::vector<std::string> keys;
-  for (const auto& e : store->Entries()) {
-    keys.push_back(e.key);
-  }
-  EXPECT_EQ(keys, std::vector<std::string>{"old"});
-  EXPECT_EQ(store->GetInt("old"), 1);
-
-  store->SetInt("good", 3);
-  EXPECT_EQ(store->GetInt("good"), 3);
 }
 
 }  // namespace

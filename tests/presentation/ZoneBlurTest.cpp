@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,7 +50,7 @@ TEST(ZoneBlurTest, TheBlurFieldIsOptionalAndMustBeTrueOrFalse) {
 class ZoneBlurLevel : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "tapdrive-zone-blur";
+    dir = fs::temp_directory_path() / ("tapdrive-zone-blur-" + std::to_string(getpid()));
     fs::create_directories(dir / "levels");
     std::ofstream(dir / "levels/level01.json") << R"({"name": "Blur", "trackLength": 100,
       "finish": 80, "skyZones": [

@@ -28,11 +28,9 @@ struct Result {
 // Exit code of a run that could not get an OpenGL context.
 constexpr int kNoWindow = 4;
 
-inline Result Run(const std::string& args, bool offscreen) {
-  const std::string cmd = std::string(offscreen ? "SDL_VIDEODRIVER=offscreen " : "") +
-                          TAPDRIVE_BINARY + (offscreen ? " " : " --headless ") +
-                          "--remote-config " + TAPDRIVE_TEST_DATA +
-                          "/../../assets/remote-config.example.json " + args + " 2>&1";
+// A shell command, with its output and stderr.
+inline Result Shell(const std::string& command) {
+  const std::string cmd = command + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   Result r;
   std::array<char, 512> buf{};
@@ -41,6 +39,12 @@ inline Result Run(const std::string& args, bool offscreen) {
   const int status = pipe ? pclose(pipe) : -1;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+inline Result Run(const std::string& args, bool offscreen) {
+  return Shell(std::string(offscreen ? "SDL_VIDEODRIVER=offscreen " : "") + TAPDRIVE_BINARY +
+               (offscreen ? " " : " --headless ") + "--remote-config " + TAPDRIVE_TEST_DATA +
+               "/../../assets/remote-config.example.json " + args);
 }
 
 inline std::string Write(const fs::path& file, const std::string& text) {

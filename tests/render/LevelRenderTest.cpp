@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stb/stb_image.h>
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 class LevelRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "tapdrive-level-render";
+    dir = fs::temp_directory_path() / ("tapdrive-level-render-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

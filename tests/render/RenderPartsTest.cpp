@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -183,7 +185,8 @@ TEST(FontAtlasTest, SpritesArePackedBelowTheFontAndLookedUpByName) {
                             glm::vec2(eng::FontAtlas::kSize, eng::FontAtlas::kHeight)));
   EXPECT_EQ(font.pixels()[static_cast<size_t>(texel.y * eng::FontAtlas::kSize + texel.x)], 200);
 
-  const auto dir = std::filesystem::temp_directory_path() / "tapdrive-sprites-test";
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("tapdrive-sprites-test-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "broken.png") << "not a png";

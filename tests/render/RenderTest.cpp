@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -230,11 +231,29 @@ TEST_F(RenderTest, DepthOfFieldAndParticlesChangeThePicture) {
   const std::vector<uint8_t> sharp = w.pixels;
   EXPECT_FALSE(w.renderer->stats().depthOfField);
 
+  // The steepest step between neighbouring pixels along a row through the first far post.
+  const glm::vec3 far = camera->WorldToScreenPoint({-6.0f, 2.0f, 30.0f});
+  auto steepest = [&] {
+    int most = 0;
+    for (int x = static_cast<int>(far.x) - 30; x < static_cast<int>(far.x) + 30; ++x) {
+      const glm::ivec3 a = w.At(x, static_cast<int>(far.y)),
+                       b = w.At(x + 1, static_cast<int>(far.y));
+      most = std::max(most, std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b));
+    }
+    return most;
+  };
+  const int sharpEdge = steepest();
+  const glm::vec3 near = camera->WorldToScreenPoint(box->transform().position());
+  const glm::ivec3 boxSharp = w.At(static_cast<int>(near.x), static_cast<int>(near.y));
+
   post.SetDepthOfFieldEnabled(true);
   w.Frames(1);
   EXPECT_TRUE(w.renderer->stats().depthOfField);
   const eng::ScreenRect all{{0, 0}, {w.kWidth, w.kHeight}};
   EXPECT_GT(Changed(sharp, all), 2000);
+  // The far posts soften; the box in focus keeps its colour.
+  EXPECT_LT(steepest(), sharpEdge * 6 / 10) << "sharp edge step " << sharpEdge;
+  EXPECT_TRUE(Near(w.At(static_cast<int>(near.x), static_cast<int>(near.y)), boxSharp, 6));
   post.SetDepthOfFieldEnabled(false);
 
   SceneObject& emitter = w.world->CreateObject("Fire");

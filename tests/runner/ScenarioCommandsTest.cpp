@@ -92,6 +92,8 @@ TEST(ScenarioCommandsTest, ObjectsActiveFlagsFieldsAndTimeScale) {
       {"time-scale -1\n", "the time scale must not be negative"},
       {"time-scale fast\n", "the time scale must be a number, not 'fast'"},
       {"time-scale\n", "usage: time-scale S"},
+      {"time-scale 1e300\n", "the time scale must lie within a float's range, not '1e300'"},
+      {"set-store float k -1e39\n", "the value must lie within a float's range"},
   };
   for (const Case& c : cases) {
     CommandWorld w;

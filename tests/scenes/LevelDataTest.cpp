@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +84,8 @@ TEST(LevelDataTest, ABadFileNamesTheFileAndTheField) {
 }
 
 TEST(LevelDataTest, AFileThatCannotBeReadIsAMessageNotAnException) {
-  const fs::path dir = fs::temp_directory_path() / "tapdrive-level-files";
+  const fs::path dir =
+      fs::temp_directory_path() / ("tapdrive-level-files-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "a-directory.json");
   std::ofstream(dir / "broken.json") << "{\"name\": ";
@@ -106,7 +108,8 @@ TEST(LevelDataTest, AFileThatCannotBeReadIsAMessageNotAnException) {
 // A level whose file does not load still builds: the default track, and one log line that
 // names the file.
 TEST(LevelDataTest, ALevelFileThatFailsGivesTheDefaultTrackAndOneLogLine) {
-  const fs::path dir = fs::temp_directory_path() / "tapdrive-level-assets";
+  const fs::path dir =
+      fs::temp_directory_path() / ("tapdrive-level-assets-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "levels" / "level01.json");
   std::ofstream(dir / "levels" / "level02.json") << R"({"name": "L", "trackLength": 9})";

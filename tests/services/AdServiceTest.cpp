@@ -304,6 +304,11 @@ TEST(AdConfigTest, FileValuesOverDefaultsAndInvalidFilesFallBack) {
   AdConfig d;
   EXPECT_NE(d.Apply(nlohmann::json::parse(R"({"init_delay": 2, "rewarded": {"outcome": 3}})")), "");
   EXPECT_EQ(d.initDelay, AdConfig{}.initDelay);  // nothing applied from a bad file
+  // Seconds a float cannot hold are rejected, not narrowed to infinity.
+  for (const char* far : {R"({"init_delay": 1e300})", R"({"banner": {"load_delay": 1e39}})"}) {
+    EXPECT_NE(d.Apply(nlohmann::json::parse(far)).find("number of seconds"), std::string::npos)
+        << far;
+  }
 
   eng::LogCapture log;
   const AdConfig shipped = AdConfig::Load(TAPDRIVE_ASSETS_DIR "/ad-config.example.json");

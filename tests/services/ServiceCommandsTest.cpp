@@ -102,6 +102,7 @@ TEST_F(ServiceCommandsTest, AdCommandsSteerTheSimulation) {
 
   EXPECT_NE(Run("ad-close\n").find("no ad is on screen"), std::string::npos);
   EXPECT_NE(Run("ad-rewarded sometimes\n"), "");
+  EXPECT_NE(Run("ad-rewarded reload 1e300\n").find("float's range"), std::string::npos);
 }
 
 TEST_F(ServiceCommandsTest, BannerAndImpressionEventsAreFired) {

@@ -4,17 +4,18 @@
 
 namespace eng {
 
-// The off-screen colour and depth the 3D scene draws into, so the depth-of-field pass can
-// read both; resized with the window.
-class SceneTarget {
+// An off-screen colour picture, with a depth buffer when asked, that a later pass reads: the
+// 3D scene (colour and depth, for the depth of field) and the half-size blur steps. Resized
+// with the window.
+class RenderTarget {
  public:
-  SceneTarget() = default;
-  ~SceneTarget();
-  SceneTarget(const SceneTarget&) = delete;
-  SceneTarget& operator=(const SceneTarget&) = delete;
+  RenderTarget() = default;
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
 
   // (Re)creates the attachments when the size changed; false when the driver refuses them.
-  bool Resize(glm::ivec2 size);
+  bool Resize(glm::ivec2 size, bool withDepth);
   void Bind() const;
   glm::ivec2 size() const { return size_; }
   unsigned colorTexture() const { return color_; }

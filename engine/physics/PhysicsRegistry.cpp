@@ -1,0 +1,160 @@
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace eng {
+
+Rigidbody* Physics::FindBody(const Collider& c) const {
+  for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+    if (Rigidbody* b = RegisteredBodyOn(*o)) return b;
+  }
+  return nullptr;
+}
+
+Rigidbody* Physics::RegisteredBodyOn(const SceneObject& o) const {
+  for (const auto& comp : o.components()) {
+    auto* b = dynamic_cast<Rigidbody*>(comp.get());
+    if (b && b->physics_ == this) return b;
+  }
+  return nullptr;
+}
+
+void Physics::Attach(Collider& c, Rigidbody* body) {
+  ++attachmentWork_;
+  if (c.body_ == body) return;
+  if (Rigidbody* old = c.body_) {
+    auto& list = old->attached_;
+    auto it = std::find(list.begin(), list.end(), &c);
+    if (it != list.end()) {
+      *it = list.back();
+      list.pop_back();
+    }
+  }
+  if (c.wheel_ && c.body_ && --c.body_->wheelCount_ == 0) c.body_->wheelsRefused_ = false;
+  c.body_ = body;
+  if (body) body->attached_.push_back(&c);
+  if (c.wheel_) {
+    if (body) ++body->wheelCount_;
+    wheels_[static_cast<size_t>(c.index_)].body = body;
+  } else {
+    entries_[static_cast<size_t>(c.index_)].body = body;
+  }
+}
+
+void Physics::ClaimColliders(Rigidbody& body) {
+  // Colliders under it, up to the next body below, take it as their nearest.
+  std::vector<const SceneObject*>& stack = walk_;
+  stack.assign(1, &body.object());
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    ++attachmentWork_;
+    if (o != &body.object() && RegisteredBodyOn(*o)) continue;
+    for (const auto& comp : o->components()) {
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (c && c->physics_ == this) Attach(*c, FindBody(*c));
+    }
+    for (const Transform* t : o->transform().children())
+      stack.push_back(&t->object());
+  }
+}
+
+void Physics::ReleaseColliders(Rigidbody& body) {
+  // Only the colliders it held change: each finds its nearest body again.
+  std::vector<Collider*> held;
+  held.swap(body.attached_);
+  body.wheelCount_ = 0;
+  body.wheelsRefused_ = false;
+  for (Collider* c : held)
+    c->body_ = nullptr;
+  for (Collider* c : held)
+    Attach(*c, FindBody(*c));
+}
+
+void Physics::Register(Collider& c) {
+  if (c.physics_) return;
+  c.physics_ = this;
+  c.body_ = nullptr;
+  c.contactCount_ = 0;
+  if (auto* wheel = dynamic_cast<WheelCollider*>(&c)) {
+    c.wheel_ = true;
+    c.index_ = static_cast<int>(wheels_.size());
+    wheels_.push_back(Wheel{wheel, nullptr});
+    Attach(c, FindBody(c));
+    return;
+  }
+  c.wheel_ = false;
+  c.index_ = static_cast<int>(entries_.size());
+  Entry e;
+  e.collider = &c;
+  e.serial = nextSerial_++;
+  e.shape = e.stepShape = c.ComputeShape();
+  e.aabb = e.swept = e.shape.Bounds();
+  e.stepKey.Capture(c);
+  e.prevCenter = e.shape.center;
+  entries_.push_back(e);
+  Attach(c, FindBody(c));
+  ++freshCount_;
+  gridDirty_ = true;
+}
+
+void Physics::Unregister(Collider& c) {
+  if (c.physics_ != this) return;
+  Attach(c, nullptr);
+  const int index = c.index_;
+  c.physics_ = nullptr;
+  c.index_ = -1;
+  if (c.wheel_) {
+    wheels_[static_cast<size_t>(index)] = wheels_.back();
+    wheels_[static_cast<size_t>(index)].wheel->index_ = index;
+    wheels_.pop_back();
+    return;
+  }
+  const uint64_t serial = entries_[static_cast<size_t>(index)].serial;
+  if (entries_[static_cast<size_t>(index)].fresh) --freshCount_;
+  entries_[static_cast<size_t>(index)] = entries_.back();
+  entries_[static_cast<size_t>(index)].collider->index_ = index;
+  entries_.pop_back();
+  gridDirty_ = true;
+  if (c.contactCount_ == 0) return;
+
+  // End its contacts; each side that heard a trigger's entry hears its exit.
+  std::vector<Contact> ended;
+  std::erase_if(contacts_, [&](const Contact& k) {
+    if (k.lo != serial && k.hi != serial) return false;
+    --k.a->contactCount_;
+    --k.b->contactCount_;
+    if (k.trigger) ended.push_back(k);
+    return true;
+  });
+  for (const Contact& k : ended) {
+    if (k.announcedA) Deliver(*k.a, EventKind::TriggerExit, *k.b, nullptr);
+    if (k.announcedB) Deliver(*k.b, EventKind::TriggerExit, *k.a, nullptr);
+  }
+}
+
+void Physics::Register(Rigidbody& b) {
+  if (b.physics_) return;
+  b.physics_ = this;
+  b.index_ = static_cast<int>(bodies_.size());
+  b.attached_.clear();
+  bodies_.push_back(&b);
+  ClaimColliders(b);
+}
+
+void Physics::Unregister(Rigidbody& b) {
+  if (b.physics_ != this) return;
+  const size_t index = static_cast<size_t>(b.index_);
+  bodies_[index] = bodies_.back();
+  bodies_[index]->index_ = static_cast<int>(index);
+  bodies_.pop_back();
+  b.physics_ = nullptr;
+  b.index_ = -1;
+  ReleaseColliders(b);
+}
+
+}  // namespace eng
