@@ -75,17 +75,17 @@ std::optional<PrefStore::Value> JsonStore::Read(const std::string& key) const {
 
 void JsonStore::Write(const std::string& key, const Value& value) {
   values_.Write(key, value);
-  SaveNow();
+  changed_ = true;
 }
 
 void JsonStore::DeleteKey(const std::string& key) {
   values_.DeleteKey(key);
-  SaveNow();
+  changed_ = true;
 }
 
 void JsonStore::DeleteAll() {
   values_.DeleteAll();
-  SaveNow();
+  changed_ = true;
 }
 
 std::vector<PrefStore::Entry> JsonStore::Entries() const {
@@ -93,15 +93,17 @@ std::vector<PrefStore::Entry> JsonStore::Entries() const {
 }
 
 void JsonStore::Transaction(const std::function<void()>& writes) {
+  const bool changedBefore = changed_;
   ++depth_;
   try {
     values_.Transaction(writes);
   } catch (...) {
     --depth_;
+    // The entries are back as they were, so the saved copy still matches them.
+    changed_ = changedBefore;
     throw;
   }
   --depth_;
-  SaveNow();
 }
 
 std::string JsonStore::Document() const {
@@ -120,12 +122,17 @@ std::string JsonStore::Document() const {
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void JsonStore::SaveNow() {
-  if (depth_ > 0 || !save_) return;
-  if (!save_(Document())) {
-    ++failedSaves_;
-    Log::Write("save: the store could not be kept; the last saved state stays");
+void JsonStore::Commit() {
+  if (depth_ > 0 || !changed_ || !save_) return;
+  if (save_(Document())) {
+    changed_ = false;
+    failing_ = false;
+    return;
   }
+  ++failedSaves_;
+  // Every frame retries: one line for a run of refusals, not one a frame.
+  if (!failing_) Log::Write("save: the store could not be kept; the last saved state stays");
+  failing_ = true;
 }
 
 }  // namespace eng

@@ -9,9 +9,11 @@
 namespace eng {
 
 // PrefStore kept as one JSON document, for storage that holds a single string per key (the
-// browser's localStorage). Every write, or an outermost Transaction, hands the whole document
-// to `save`, so the saved copy moves from one complete state to the next and a group of writes
-// lands together or not at all. Types round-trip exactly, non-finite floats included.
+// browser's localStorage). Writes wait in memory; Commit (the runner's, at every frame end)
+// hands the whole document to `save` when something changed since the last save, so a frame
+// costs at most one save and an idle one none. A Transaction's writes are in or out of memory
+// together and Commit waits for the outermost one to end, so the saved copy moves from one
+// complete state to the next. Types round-trip exactly, non-finite floats included.
 class JsonStore final : public PrefStore {
  public:
   // False when the document could not be kept (storage full, storage off); logged here.
@@ -26,19 +28,25 @@ class JsonStore final : public PrefStore {
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
   std::vector<Entry> Entries() const override;
-  // If `writes` throws, every entry is put back, nothing is saved and the exception goes on.
+  // If `writes` throws, every entry is put back and the exception goes on.
   void Transaction(const std::function<void()>& writes) override;
+  // Saves when something changed since the last save; ignored inside a Transaction. A refused
+  // save keeps the change pending for the next Commit.
+  void Commit() override;
+  // The browser's storage has no stronger save than Commit's.
+  void Sync() override { Commit(); }
 
   std::string Document() const;
   int failedSaves() const { return failedSaves_; }
 
  private:
-  // Hands the document to `save`, unless a transaction is open.
-  void SaveNow();
-
   MemoryStore values_;
   Save save_;
   int depth_ = 0;
+  // Written since the last save that went through.
+  bool changed_ = false;
+  // The last save was refused.
+  bool failing_ = false;
   int failedSaves_ = 0;
 };
 

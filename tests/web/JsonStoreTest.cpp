@@ -2,6 +2,7 @@
 // saves, what it does with a document it cannot read, and a save the browser refuses.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,28 +23,43 @@ struct Saves {
   }
 };
 
-TEST(JsonStoreTest, AGroupOfWritesIsSavedOnceAndWhole) {
+// localStorage takes the whole document each time: a frame's writes cost one save at its
+// Commit, a frame that changed nothing costs none, and a group is never saved half done.
+TEST(JsonStoreTest, ACommitSavesOnlyWhatChangedAndNeverHalfAGroup) {
   Saves saves;
   JsonStore store("", saves.Sink());
+  store.Commit();
+  EXPECT_EQ(saves.documents.size(), 0u) << "nothing written, nothing saved";
   store.SetInt("single", 1);
+  store.SetInt("single", 2);
+  EXPECT_EQ(saves.documents.size(), 0u) << "writes wait for the commit";
+  store.Commit();
+  store.Commit();
+  store.Sync();
   ASSERT_EQ(saves.documents.size(), 1u);
+  EXPECT_EQ(JsonStore(saves.documents.back(), nullptr).GetInt("single"), 2);
+
   store.Transaction([&] {
     store.SetInt("dock0", 3);
+    store.Commit();  // must not split the group
     store.Transaction([&] { store.SetString("dock0type", "nitro"); });
     store.DeleteKey("single");
   });
+  EXPECT_EQ(saves.documents.size(), 1u);
+  store.Commit();
   ASSERT_EQ(saves.documents.size(), 2u);
   JsonStore reloaded(saves.documents.back(), nullptr);
   EXPECT_EQ(reloaded.GetInt("dock0"), 3);
   EXPECT_EQ(reloaded.GetString("dock0type"), "nitro");
   EXPECT_FALSE(reloaded.HasKey("single"));
 
-  // A group that throws saves nothing: the last saved document stays the whole truth.
+  // A group that throws leaves nothing to save: the last saved document stays the whole truth.
   EXPECT_THROW(store.Transaction([&] {
     store.SetInt("dock0", 4);
     throw std::runtime_error("half way");
   }),
                std::runtime_error);
+  store.Sync();
   EXPECT_EQ(saves.documents.size(), 2u);
   EXPECT_EQ(store.GetInt("dock0"), 3);
 }
@@ -73,15 +89,27 @@ TEST(JsonStoreTest, WhatCannotBeReadIsLoggedAndLeftOut) {
   }
 }
 
-TEST(JsonStoreTest, ARefusedSaveIsCountedAndTheValueStaysInMemory) {
+// Storage full or off: the change stays pending and each commit tries again, with one log
+// line for the run of refusals.
+TEST(JsonStoreTest, ARefusedSaveIsCountedAndTriedAgainAtTheNextCommit) {
   Saves saves;
   saves.accept = false;
   LogCapture log;
   JsonStore store("", saves.Sink());
   store.SetFloat("money", 12.0f);
-  EXPECT_EQ(store.failedSaves(), 1);
+  store.Commit();
+  store.Commit();
+  EXPECT_EQ(store.failedSaves(), 2);
   EXPECT_EQ(store.GetFloat("money"), 12.0f);
-  EXPECT_TRUE(log.Contains("could not be kept"));
+  EXPECT_EQ(log.Count("could not be kept"), 1u);
+
+  saves.accept = true;
+  store.Commit();
+  ASSERT_EQ(saves.documents.size(), 1u);
+  EXPECT_EQ(JsonStore(saves.documents.back(), nullptr).GetFloat("money"), 12.0f);
+  store.Commit();
+  EXPECT_EQ(saves.documents.size(), 1u);
+  EXPECT_EQ(store.failedSaves(), 2);
 }
 
 }  // namespace

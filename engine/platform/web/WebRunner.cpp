@@ -11,6 +11,7 @@
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebEvents.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/PrefStore.h"
 
 namespace eng {
 
@@ -32,6 +33,8 @@ void WebRunner::Frame() {
   if (events_.TakeFocusLoss()) world_.time().paused = true;
   renderer_.SetTargetSize(canvas_.drawableSize());
   world_.Frame(clock_.Tick());
+  // The frame's writes go to the browser's storage together, as the desktop's go to the file.
+  world_.store().Commit();
   if (++frames_ == 1) firstFrameMs_ = emscripten_get_now();
 }
 
@@ -47,6 +50,8 @@ void WebRunner::Hide() {
       Log::Write(std::string("quit hook of ") + c->TypeName() + " failed: " + e.what());
     }
   }
+  // A hidden page may be closed without another frame to commit what the hooks wrote.
+  world_.store().Sync();
   Log::Write("page hidden: paused and saved");
 }
 
