@@ -16,6 +16,8 @@
 #include "engine/platform/WindowEvents.h"
 #include "engine/platform/WindowRunner.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/CommitCountingStore.h"
+#include "engine/runner/FrameProfiler.h"
 #include "engine/runner/Options.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Scenario.h"
@@ -152,7 +154,21 @@ int main(int argc, char** argv) {
     if (!window) return NoWindow(error);
   }
 
-  eng::World world(*store, options.seed);
+  // --profile: every frame's stages, allocations and store commits.
+  eng::FrameProfiler profiler;
+  std::optional<eng::CommitCountingStore> counted;
+  eng::PrefStore* saves = store.get();
+  if (!options.profile.empty()) {
+    if (std::string error = profiler.Open(options.profile); !error.empty()) {
+      std::cerr << "tapdrive: " << error << std::endl;
+      return 2;
+    }
+    saves = &counted.emplace(*store);
+    profiler.SetCommitCounter([&counted] { return counted->commits(); });
+  }
+
+  eng::World world(*saves, options.seed);
+  if (!options.profile.empty()) world.SetFrameObserver(&profiler);
   eng::Scenario scenario;
   game::InstallGame(world, scenario, options);
   if (options.scene && *options.scene >= world.sceneCount()) {
@@ -194,6 +210,7 @@ int main(int argc, char** argv) {
     eng::HeadlessRunner runner(world, options);
     code = runner.Run(drivers);
   }
+  if (!options.profile.empty()) profiler.Finish(std::cout);
   eng::Log::Write("tapdrive quit");
   return code;
 }
