@@ -9,6 +9,7 @@
 #include "engine/runner/Options.h"
 #include "engine/runner/Scenario.h"
 #include "engine/store/MemoryStore.h"
+#include "game/car/CarPositionerScript.h"
 #include "game/scenes/GameSetup.h"
 
 namespace {
@@ -44,6 +45,12 @@ void RunGameFrames(benchmark::State& state, Level level, int tapEvery) {
   };
   for (int i = 0; i < 600; ++i)
     step();  // the level loads, pools fill, popups cycle
+  // Past the level's opening, as after the first fitted part: taps drive the car.
+  if (level.scene > 0) {
+    if (auto* car = world.FindObjectOfType<game::CarPositionerScript>()) car->SetStateToMin();
+    for (int i = 0; i < 300; ++i)
+      step();
+  }
 
   long allocations = 0;
   for (auto _ : state) {

@@ -118,9 +118,13 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<T*> found;
-  CollectInChildren(found, includeInactive, true);
-  return found.empty() ? nullptr : found.front();
+  // Searched in place: a popup asks for its label each time it shows.
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (Transform* child : transform_.children()) {
+    if (T* t = child->object().GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
 }
 
 template <class T>
