@@ -22,6 +22,7 @@
 #include "engine/platform/WindowEvents.h"
 #include "engine/platform/WindowRunner.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/FrameProfiler.h"
 #include "engine/runner/Options.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Scenario.h"
@@ -181,7 +182,18 @@ int main(int argc, char** argv) {
     if (!window) return NoWindow(error);
   }
 
+  // --profile: every frame's stages, allocations and store commits.
+  eng::FrameProfiler profiler;
+  if (!options.profile.empty()) {
+    if (std::string error = profiler.Open(options.profile); !error.empty()) {
+      std::cerr << "tapdrive: " << error << std::endl;
+      return 2;
+    }
+    profiler.SetCommitCounter([] { return static_cast<long>(eng::SqliteStore::CommitCount()); });
+  }
+
   eng::World world(tools.Store(*store), options.seed);
+  if (!options.profile.empty()) world.SetFrameObserver(&profiler);
   eng::Scenario scenario;
   game::InstallGame(world, scenario, options);
   tools.Install(world, options);
@@ -228,6 +240,7 @@ int main(int argc, char** argv) {
     code = runner.Run(drivers);
   }
   code = tools.Finish(code);
+  if (!options.profile.empty()) profiler.Finish(std::cout);
   eng::Log::Write("tapdrive quit");
   return code;
 }

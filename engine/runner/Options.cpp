@@ -48,6 +48,8 @@ std::string Usage(const std::vector<ExtraFlag>& extra) {
       "                        remote-config.json, else the shipped settings; none: no settings)\n"
       "  --ad-config FILE      behaviour of the simulated ad service (JSON)\n"
       "  --screenshot FILE     write a PNG of the last frame before quitting\n"
+      "  --profile FILE        write each frame's stage times, allocations and store commits\n"
+      "                        as CSV, and print their p50, p99 and max at the end\n"
       "  --scene N             after the first scene, load the scene of build index N\n"
       "  --width W --height H  window or offscreen size in pixels\n"
       "  --help                this text\n"
@@ -137,6 +139,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (auto e = value(out.adConfig)) return e;
     } else if (a == "--screenshot") {
       if (auto e = value(out.screenshot)) return e;
+    } else if (a == "--profile") {
+      if (auto e = value(out.profile)) return e;
     } else if (auto f = std::find_if(extra.begin(), extra.end(),
                                      [&a](const ExtraFlag& x) { return x.name == a; });
                f != extra.end()) {
