@@ -22,6 +22,7 @@
 #include "engine/platform/WindowEvents.h"
 #include "engine/platform/WindowRunner.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/FrameProfiler.h"
 #include "engine/runner/Options.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Scenario.h"
@@ -110,12 +111,9 @@ std::vector<eng::ExtraFlag> GameFlags() {
   return flags;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  eng::Options options;
-  game::AutoplaySettings autoplay;
-  game::RecordReplay tools;
+// An exit code when the command line is wrong or asks only for help or the version.
+std::optional<int> ReadCommandLine(int argc, char** argv, eng::Options& options,
+                                   game::AutoplaySettings& autoplay, game::RecordReplay& tools) {
   auto error =
       eng::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, GameFlags());
   if (!error) error = game::ParseAutoplaySettings(options, autoplay);
@@ -140,6 +138,12 @@ int main(int argc, char** argv) {
     std::cout << "tapdrive " << TAPDRIVE_VERSION << std::endl;
     return 0;
   }
+  return std::nullopt;
+}
+
+// The data directory and its log, the assets and the settings the game ships with; an exit
+// code when the directory cannot be used.
+std::optional<int> PrepareData(eng::Options& options) {
   if (options.dataDir.empty()) options.dataDir = eng::DefaultDataDir();
   if (std::string error = PrepareDataDir(options.dataDir); !error.empty()) {
     std::cerr << "tapdrive: " << error << std::endl;
@@ -159,6 +163,71 @@ int main(int argc, char** argv) {
       !std::filesystem::exists(options.dataDir + "/remote-config.json")) {
     options.remoteConfig = eng::AssetsDir() + "/remote-config.example.json";
   }
+  return std::nullopt;
+}
+
+// Builds the world on the store, loads the first scene and runs it with its drivers until the
+// run ends; the exit code.
+int Play(eng::Options& options, const game::AutoplaySettings& autoplay, game::RecordReplay& tools,
+         eng::SqliteStore& store, eng::Window* window, eng::FrameProfiler& profiler) {
+  eng::World world(tools.Store(store), options.seed);
+  if (!options.profile.empty()) world.SetFrameObserver(&profiler);
+  eng::Scenario scenario;
+  game::InstallGame(world, scenario, options);
+  tools.Install(world, options);
+  if (options.scene && *options.scene >= world.sceneCount()) {
+    std::cerr << "tapdrive: --scene " << *options.scene << ": no scene with that build index ("
+              << world.sceneCount() << " in the build, 0 to " << world.sceneCount() - 1 << ")"
+              << std::endl;
+    return 2;
+  }
+  if (!options.script.empty()) {
+    if (std::string error = scenario.Load(options.script); !error.empty()) {
+      std::cerr << "tapdrive: " << error << std::endl;
+      return 2;
+    }
+  }
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  // OnSignal sets both runners' flags; a scene load in progress watches this one.
+  eng::WatchStopFlag(&eng::HeadlessRunner::StopFlag());
+
+  if (options.headless && !options.screenshot.empty()) {
+    eng::Log::Write("--screenshot needs a window; no screenshot is written when headless");
+  }
+  eng::Log::Write("tapdrive " TAPDRIVE_VERSION " started, seed " + std::to_string(options.seed));
+  if (!world.LoadSceneNow(0)) {
+    std::cerr << "tapdrive: the first scene could not be built; see the log" << std::endl;
+  }
+  // Requested last, so it replaces the load the first scene asked for.
+  if (options.scene && *options.scene != 0) world.LoadScene(*options.scene);
+  std::vector<eng::Driver*> drivers;
+  if (!options.script.empty()) drivers.push_back(&scenario);
+  if (eng::Driver* replay = tools.driver()) drivers.push_back(replay);
+  std::optional<game::AutoplayPlayer> player;
+  if (autoplay.enabled) drivers.push_back(&player.emplace(autoplay, options.seed));
+  int code = 0;
+  if (window) {
+    code = RunWindowed(world, *window, options, drivers, tools);
+  } else {
+    eng::HeadlessRunner runner(world, options);
+    code = runner.Run(drivers);
+  }
+  code = tools.Finish(code);
+  if (!options.profile.empty()) profiler.Finish(std::cout);
+  eng::Log::Write("tapdrive quit");
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  eng::Options options;
+  game::AutoplaySettings autoplay;
+  game::RecordReplay tools;
+  if (std::optional<int> exit = ReadCommandLine(argc, argv, options, autoplay, tools)) return *exit;
+  if (std::optional<int> exit = PrepareData(options)) return *exit;
 
   std::unique_ptr<eng::SqliteStore> store;
   try {
@@ -181,53 +250,14 @@ int main(int argc, char** argv) {
     if (!window) return NoWindow(error);
   }
 
-  eng::World world(tools.Store(*store), options.seed);
-  eng::Scenario scenario;
-  game::InstallGame(world, scenario, options);
-  tools.Install(world, options);
-  if (options.scene && *options.scene >= world.sceneCount()) {
-    std::cerr << "tapdrive: --scene " << *options.scene << ": no scene with that build index ("
-              << world.sceneCount() << " in the build, 0 to " << world.sceneCount() - 1 << ")"
-              << std::endl;
-    return 2;
-  }
-
-  bool haveScript = false;
-  if (!options.script.empty()) {
-    if (std::string error = scenario.Load(options.script); !error.empty()) {
+  // --profile: every frame's stages, allocations and store commits.
+  eng::FrameProfiler profiler;
+  if (!options.profile.empty()) {
+    if (std::string error = profiler.Open(options.profile); !error.empty()) {
       std::cerr << "tapdrive: " << error << std::endl;
       return 2;
     }
-    haveScript = true;
+    profiler.SetCommitCounter([] { return static_cast<long>(eng::SqliteStore::CommitCount()); });
   }
-
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  // OnSignal sets both runners' flags; a scene load in progress watches this one.
-  eng::WatchStopFlag(&eng::HeadlessRunner::StopFlag());
-
-  if (options.headless && !options.screenshot.empty()) {
-    eng::Log::Write("--screenshot needs a window; no screenshot is written when headless");
-  }
-  eng::Log::Write("tapdrive " TAPDRIVE_VERSION " started, seed " + std::to_string(options.seed));
-  if (!world.LoadSceneNow(0)) {
-    std::cerr << "tapdrive: the first scene could not be built; see the log" << std::endl;
-  }
-  // Requested last, so it replaces the load the first scene asked for.
-  if (options.scene && *options.scene != 0) world.LoadScene(*options.scene);
-  std::vector<eng::Driver*> drivers;
-  if (haveScript) drivers.push_back(&scenario);
-  if (eng::Driver* replay = tools.driver()) drivers.push_back(replay);
-  std::optional<game::AutoplayPlayer> player;
-  if (autoplay.enabled) drivers.push_back(&player.emplace(autoplay, options.seed));
-  int code = 0;
-  if (window) {
-    code = RunWindowed(world, *window, options, drivers, tools);
-  } else {
-    eng::HeadlessRunner runner(world, options);
-    code = runner.Run(drivers);
-  }
-  code = tools.Finish(code);
-  eng::Log::Write("tapdrive quit");
-  return code;
+  return Play(options, autoplay, tools, *store, window.get(), profiler);
 }

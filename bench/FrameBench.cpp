@@ -9,15 +9,27 @@
 #include "engine/runner/Options.h"
 #include "engine/runner/Scenario.h"
 #include "engine/store/MemoryStore.h"
+#include "game/car/CarPositionerScript.h"
 #include "game/scenes/GameSetup.h"
 
 namespace {
 
-// The whole game with the shipped settings, headless, in the first level scene; every 20th
-// frame a tap on the track.
-void BM_GameFrame(benchmark::State& state) {
+// The level the game opens at: the store's reached level (a scene's build index) and the level
+// number it shows; 0 leaves a fresh store, which opens the first level.
+struct Level {
+  int scene = 0;
+  int number = 0;
+};
+
+// The whole game with the shipped settings, headless, in the level's scene after 600 warm-up
+// frames; a finger taps the track (down one frame, up the next) every `tapEvery` frames.
+void RunGameFrames(benchmark::State& state, Level level, int tapEvery) {
   eng::Log::SetEcho(false);
   eng::MemoryStore store;
+  if (level.scene > 0) {
+    store.SetInt("reachedLevel", level.scene);
+    store.SetInt("fakeLevelNumber", level.number);
+  }
   eng::World world(store, 1);
   eng::Scenario scenario;
   eng::Options options;
@@ -27,12 +39,18 @@ void BM_GameFrame(benchmark::State& state) {
   eng::Input* input = world.GetSystem<eng::Input>();
   long frame = 0;
   auto step = [&] {
-    if (input) input->FeedPointer(0, {540.0f, 1500.0f}, frame % 20 == 0);
+    if (input) input->FeedPointer(0, {540.0f, 1500.0f}, frame % tapEvery == 0);
     world.Frame(1.0f / 60.0f);
     ++frame;
   };
   for (int i = 0; i < 600; ++i)
     step();  // the level loads, pools fill, popups cycle
+  // Past the level's opening, as after the first fitted part: taps drive the car.
+  if (level.scene > 0) {
+    if (auto* car = world.FindObjectOfType<game::CarPositionerScript>()) car->SetStateToMin();
+    for (int i = 0; i < 300; ++i)
+      step();
+  }
 
   long allocations = 0;
   for (auto _ : state) {
@@ -44,6 +62,23 @@ void BM_GameFrame(benchmark::State& state) {
                                                           static_cast<double>(state.iterations()));
   world.Shutdown();
 }
+
+// The first level, a tap every 20th frame: the car mostly idles.
+void BM_GameFrame(benchmark::State& state) {
+  RunGameFrames(state, {}, 20);
+}
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// Level 2 with the car driving: ten taps a second.
+void BM_GameFrameLevel2Driving(benchmark::State& state) {
+  RunGameFrames(state, {4, 2}, 6);
+}
+BENCHMARK(BM_GameFrameLevel2Driving)->Unit(benchmark::kMicrosecond);
+
+// The busiest level of the ten (the most objects and obstacles), driving.
+void BM_GameFrameBusiestLevelDriving(benchmark::State& state) {
+  RunGameFrames(state, {12, 10}, 6);
+}
+BENCHMARK(BM_GameFrameBusiestLevelDriving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

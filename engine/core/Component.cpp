@@ -31,6 +31,9 @@ void Component::StopRoutine(RoutineHandle handle) {
 void Component::StopAllRoutines() {
   world().StopAllRoutines(*this);
 }
+bool Component::RoutineRunning(RoutineHandle handle) const {
+  return world().RoutineRunning(*this, handle);
+}
 
 void Component::Invoke(const std::string& method, float seconds, std::function<void()> call) {
   world().Invoke(*this, method, seconds, std::move(call));

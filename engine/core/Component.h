@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Lifetime.h"
@@ -15,6 +16,12 @@ class SceneObject;
 class Transform;
 class World;
 struct Collision;
+
+// A component class's identity, linked to its base class's, so finding a component by type is a
+// walk of a few pointers rather than a dynamic_cast.
+struct ComponentType {
+  const ComponentType* base = nullptr;
+};
 
 // A behaviour on a scene object. The engine calls the hooks in the order of docs/engine.md;
 // an exception thrown by a hook (a missing reference, an index out of range) ends only that call.
@@ -40,11 +47,30 @@ class Component : public Lifetime {
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
+  // Whether that routine of this component is still running (not finished, stopped or ended by
+  // a hide).
+  bool RoutineRunning(RoutineHandle handle) const;
 
   // Delayed calls: `method` names it for logs and cancelling; they run while hidden.
   void Invoke(const std::string& method, float seconds, std::function<void()> call);
   void CancelInvoke(const std::string& method);
   bool IsInvoking(const std::string& method) const;
+
+  // Every class that is looked up by type declares its own `Keyed` and `kType` through
+  // ComponentBase or ComponentOf; lookups refuse at compile time a class that does not.
+  using Keyed = Component;
+  static constexpr ComponentType kType{};
+  virtual const ComponentType& Type() const { return kType; }
+  // Whether this component is a T or derives from it.
+  template <class T>
+  bool Is() const {
+    static_assert(std::is_same_v<typename T::Keyed, T>,
+                  "derive the class from ComponentBase or ComponentOf to find it by type");
+    for (const ComponentType* t = &Type(); t; t = t->base) {
+      if (t == &T::kType) return true;
+    }
+    return false;
+  }
 
   virtual const char* TypeName() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;
@@ -78,10 +104,24 @@ class Component : public Lifetime {
   uint64_t serial_ = 0;
 };
 
-// Base for concrete components: copying for templates and the type name come for free.
-template <class D, class Base = Component>
-class ComponentOf : public Base {
+// Base for an abstract component class that others derive from (a collider, a booster button),
+// so it can be found by type.
+template <class Self, class Base = Component>
+class ComponentBase : public Base {
+  static_assert(std::is_same_v<typename Base::Keyed, Base>,
+                "the base class must be found by type too");
+
  public:
+  using Base::Base;
+  using Keyed = Self;
+  static constexpr ComponentType kType{&Base::kType};
+};
+
+// Base for concrete components: copying for templates, the type name and the type come for free.
+template <class D, class Base = Component>
+class ComponentOf : public ComponentBase<D, Base> {
+ public:
+  const ComponentType& Type() const override { return ComponentBase<D, Base>::kType; }
   const char* TypeName() const override {
     static const std::string name = ShortTypeName(typeid(D));
     return name.c_str();
@@ -90,5 +130,16 @@ class ComponentOf : public Base {
     return std::make_unique<D>(static_cast<const D&>(*this));
   }
 };
+
+// The component as a T, or null. Classes outside the component tree (interface mixins such as a
+// graphic) still need a dynamic_cast.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return c->Is<T>() ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 }  // namespace eng

@@ -52,6 +52,14 @@ class RemapVisitor : public FieldVisitor {
   const std::unordered_map<const Component*, Component*>& components_;
 };
 
+// The subtree's components, each object's before its children's.
+void CollectComponents(SceneObject& o, std::vector<Component*>& out) {
+  for (const auto& c : o.components())
+    out.push_back(c.get());
+  for (Transform* child : o.transform().children())
+    CollectComponents(child->object(), out);
+}
+
 }  // namespace
 
 World::World(PrefStore& store, uint32_t seed)
@@ -62,6 +70,7 @@ World::World(PrefStore& store, uint32_t seed)
   delayed_.reserve(256);
   dueCalls_.reserve(256);
   running_.reserve(256);
+  activeScratch_.reserve(1024);
 }
 
 World::~World() {
@@ -78,6 +87,7 @@ World::~World() {
   routines_.clear();
   delayed_.clear();
   components_.clear();
+  byType_.clear();
   for (auto& o : objects_)
     o->transform_.children_.clear();
   objects_.clear();
@@ -88,6 +98,7 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemp
   auto obj = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& ref = *obj;
   ref.serial_ = nextSerial_++;
+  ++hierarchyVersion_;
   ref.template_ = isTemplate || (parent && parent->template_);
   objects_.push_back(std::move(obj));
   if (parent) {
@@ -110,8 +121,10 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = &object;
   ref.serial_ = nextSerial_++;
+  ++hierarchyVersion_;
   object.components_.push_back(std::move(c));
   components_.push_back(&ref);
+  IndexType(ref);
   if (object.template_) return;
   if (building_) {
     builtComponents_.push_back(&ref);
@@ -143,18 +156,18 @@ void World::SyncComponent(Component& c) {
 }
 
 void World::OnActiveChanged(SceneObject& object) {
+  ++hierarchyVersion_;
   if (object.template_ || building_) return;
-  std::vector<SceneObject*> subtree;
-  CollectSubtree(object, subtree);
-  std::vector<Component*> comps;
-  for (SceneObject* o : subtree) {
-    for (auto& c : o->components_)
-      comps.push_back(c.get());
+  // A hook that shows or hides something appends past this call's range and drops its own.
+  const size_t first = activeScratch_.size();
+  CollectComponents(object, activeScratch_);
+  const size_t last = activeScratch_.size();
+  for (size_t i = first; i < last; ++i) {
+    Component& c = *activeScratch_[i];
+    SyncComponent(c);
+    if (!c.object_->activeInHierarchy()) StopAllRoutines(c);
   }
-  for (Component* c : comps) {
-    SyncComponent(*c);
-    if (!c->object_->activeInHierarchy()) StopAllRoutines(*c);
-  }
+  activeScratch_.resize(first);
 }
 
 SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent) {
@@ -217,6 +230,7 @@ void World::AttachClones(std::vector<std::pair<SceneObject*, std::unique_ptr<Com
   const bool wasBuilding = building_;
   building_ = true;
   std::vector<Component*> added;
+  ++hierarchyVersion_;
   for (auto& [obj, comp] : clones) {
     Component* raw = comp.get();
     raw->object_ = obj;
@@ -226,6 +240,7 @@ void World::AttachClones(std::vector<std::pair<SceneObject*, std::unique_ptr<Com
     raw->started_ = false;
     obj->components_.push_back(std::move(comp));
     components_.push_back(raw);
+    IndexType(*raw);
     added.push_back(raw);
   }
   building_ = wasBuilding;
@@ -256,6 +271,26 @@ void World::KeepOnLoad(SceneObject& object) {
     Log::Write("KeepOnLoad: '" + object.Path() + "' is not a root object; keeping its root");
   }
   root->keepOnLoad_ = true;
+}
+
+void World::IndexType(Component& c) {
+  for (const ComponentType* t = &c.Type(); t && t->base; t = t->base)
+    byType_[t].push_back(&c);
+}
+
+const std::vector<Component*>& World::OfType(const ComponentType& type) const {
+  static const std::vector<Component*> kNone;
+  const auto it = byType_.find(&type);
+  return it == byType_.end() ? kNone : it->second;
+}
+
+void World::DropDestroyed() {
+  ++hierarchyVersion_;
+  const auto destroyed = [](Component* c) { return c && c->destroyed_; };
+  std::erase_if(components_, destroyed);
+  std::erase_if(pendingFirstFrame_, destroyed);
+  for (auto& entry : byType_)
+    std::erase_if(entry.second, destroyed);
 }
 
 bool World::Findable(const SceneObject& o, bool includeInactive) const {
@@ -342,8 +377,7 @@ void World::DestroyObjects(const std::vector<SceneObject*>& roots, bool withHook
   for (SceneObject* r : roots) {
     if (r->parent()) r->transform_.DetachFromParent();
   }
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-  std::erase_if(pendingFirstFrame_, [](Component* c) { return c && c->destroyed_; });
+  DropDestroyed();
   std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->finished; });
   std::erase_if(delayed_, [](const DelayedCall& d) { return d.done; });
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
@@ -365,8 +399,7 @@ void World::DestroyQueued() {
       CancelInvoke(*c, "");
       c->EndLife();
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(pendingFirstFrame_, [](Component* c) { return c && c->destroyed_; });
+    DropDestroyed();
     for (auto& o : objects_) {
       std::erase_if(o->components_,
                     [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
@@ -380,6 +413,7 @@ void World::DestroyQueued() {
 }
 
 void World::Frame(float dt) {
+  if (observer_) observer_->FrameBegan();
   if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = dt * time_.effectiveScale();
@@ -390,6 +424,7 @@ void World::Frame(float dt) {
   for (auto& s : systems_)
     s->ReadInput(*this);
   RunFirstFrameHooks();
+  StageEnded(FrameStage::Input);
 
   physicsAccumulator_ += time_.deltaTime;
   int ticks = 0;
@@ -409,13 +444,19 @@ void World::Frame(float dt) {
     time_.deltaTime = frameDelta;
     time_.inPhysicsTick = false;
   }
+  StageEnded(FrameStage::Physics);
 
   TickAll("frame tick", [](Component& c) { c.Tick(); });
+  StageEnded(FrameStage::Ticks);
   RunRoutines();
+  StageEnded(FrameStage::Routines);
   RunDelayedCalls();
+  StageEnded(FrameStage::DelayedCalls);
   TickAll("late frame tick", [](Component& c) { c.LateTick(); });
+  StageEnded(FrameStage::LateTicks);
   for (auto& s : systems_)
     s->Render(*this);
+  StageEnded(FrameStage::Render);
   RunEndOfFrameRoutines();
   DestroyQueued();
   if (pendingScene_) {
@@ -423,8 +464,10 @@ void World::Frame(float dt) {
     pendingScene_.reset();
     LoadSceneNow(index);
   }
+  StageEnded(FrameStage::End);
   for (auto& s : systems_)
     s->EndFrame(*this);
+  if (observer_) observer_->FrameEnded();
 }
 
 void World::Shutdown() {

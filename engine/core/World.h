@@ -6,7 +6,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameObserver.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -60,6 +63,16 @@ class World {
   std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
   // By full path "Root/Child/Leaf", active or not; templates excluded.
   SceneObject* FindPath(const std::string& path) const;
+  // Changes whenever an object or a component is made or destroyed, or an object is shown,
+  // hidden or given another parent: what the interface's layout depends on.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Every live component of class T or a subclass, in creation order, templates and hidden ones
+  // included; valid until the next change of the hierarchy.
+  template <class T>
+  const std::vector<Component*>& ComponentsOfType() const {
+    static_assert(std::is_base_of_v<Component, T>);
+    return Candidates<T>();
+  }
   // Every live object in creation order (templates included; check isTemplate()).
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
@@ -76,6 +89,9 @@ class World {
 
   // One frame of `dt` unscaled seconds.
   void Frame(float dt);
+  // Told of each frame's stages (a profiler); null for none. It must outlive its frames.
+  void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
+  FrameObserver* frameObserver() const { return observer_; }
   // Quit hooks of every live component, then everything is destroyed with its hooks.
   void Shutdown();
   void RequestQuit() { quitRequested_ = true; }
@@ -131,6 +147,7 @@ class World {
   RoutineHandle StartRoutine(Component& owner, Routine routine);
   void StopRoutine(const Component& owner, RoutineHandle handle);
   void StopAllRoutines(const Component& owner);
+  bool RoutineRunning(const Component& owner, RoutineHandle handle) const;
   void Invoke(Component& owner, const std::string& method, float seconds,
               std::function<void()> call);
   void CancelInvoke(const Component& owner, const std::string& method);
@@ -182,8 +199,18 @@ class World {
   void DestroyObjects(const std::vector<SceneObject*>& roots, bool withHooks);
   void UnloadScene();
   bool Findable(const SceneObject& o, bool includeInactive) const;
+  // The components of a class and its subclasses, in creation order.
+  const std::vector<Component*>& OfType(const ComponentType& type) const;
+  template <class T>
+  const std::vector<Component*>& Candidates() const;
+  void IndexType(Component& c);
+  void DropDestroyed();
+  void StageEnded(FrameStage stage) {
+    if (observer_) observer_->StageEnded(stage);
+  }
 
   PrefStore* store_;
+  FrameObserver* observer_ = nullptr;
   Random random_;
   Random sceneryRandom_;
   GameTime time_;
@@ -197,11 +224,13 @@ class World {
   bool shutDown_ = false;
   double physicsAccumulator_ = 0.0;
   uint64_t nextSerial_ = 1;
+  uint64_t hierarchyVersion_ = 0;
   uint64_t nextRoutineId_ = 1;
   uint64_t nextCallOrder_ = 1;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;  // creation order
+  std::vector<Component*> components_;                                        // creation order
+  std::unordered_map<const ComponentType*, std::vector<Component*>> byType_;  // creation order
   std::vector<Component*> pendingFirstFrame_;
   std::vector<Component*> builtComponents_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
@@ -209,16 +238,26 @@ class World {
   std::vector<DelayedCall*> dueCalls_;
   std::vector<DelayedCall> running_;
   std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> activeScratch_;  // OnActiveChanged's subtrees, nested calls stacked
   std::vector<Component*> componentDestroyQueue_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<std::type_index> systemTypes_;
 };
 
 template <class T>
+const std::vector<Component*>& World::Candidates() const {
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>) {
+    return OfType(T::kType);
+  } else {
+    return components_;
+  }
+}
+
+template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-  for (Component* c : components_) {
+  for (Component* c : Candidates<T>()) {
     if (!Findable(c->object(), includeInactive) || c->destroyed()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (T* t = ComponentCast<T>(c)) return t;
   }
   return nullptr;
 }
@@ -226,9 +265,9 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  for (Component* c : components_) {
+  for (Component* c : Candidates<T>()) {
     if (!Findable(c->object(), includeInactive) || c->destroyed()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (T* t = ComponentCast<T>(c)) out.push_back(t);
   }
   return out;
 }

@@ -77,6 +77,12 @@ void World::StopAllRoutines(const Component& owner) {
   }
 }
 
+bool World::RoutineRunning(const Component& owner, RoutineHandle handle) const {
+  return handle.valid() && std::any_of(routines_.begin(), routines_.end(), [&](const auto& r) {
+           return r->id == handle.id && r->owner == &owner && !r->finished;
+         });
+}
+
 size_t World::RunningRoutines(const Component& owner) const {
   size_t n = 0;
   for (const auto& r : routines_)

@@ -17,11 +17,11 @@ class Rigidbody;
 // A volume on its object's layer, solid or a trigger. It takes part in physics while it is
 // enabled on an active object: it registers in its enable hook and leaves in its disable
 // hook, which ends its contacts (see docs/physics.md).
-class Collider : public Component {
+class Collider : public ComponentBase<Collider> {
  public:
   Collider() = default;
   // Copies never share the original's registration.
-  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
+  Collider(const Collider& o) : ComponentBase(o), isTrigger(o.isTrigger), center(o.center) {}
 
   bool isTrigger = false;
   glm::vec3 center{0.0f};  // local offset of the volume

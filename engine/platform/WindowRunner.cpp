@@ -12,6 +12,7 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/Runner.h"
 #include "engine/store/PrefStore.h"
 
 namespace eng {
@@ -42,7 +43,7 @@ bool WindowRunner::Step(float dt) {
   if (events_.TakeFocusLoss() && pauseOnFocusLoss_) world_.time().paused = true;
   renderer_.SetTargetSize(window_.drawableSize());
   world_.Frame(dt);
-  world_.store().Commit();
+  CommitFrame(world_);
   swapPending_ = true;
   drewFrame_ = true;
   return !Stopping();

@@ -1,6 +1,7 @@
 #include "engine/runner/Options.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +33,59 @@ bool ParseDouble(const std::string& s, double& out) {
   return true;
 }
 
+// Flags that take a path or a name, and the option each fills.
+struct TextFlag {
+  const char* name;
+  std::string Options::*field;
+};
+const std::array<TextFlag, 6> kTextFlags = {{{"--data-dir", &Options::dataDir},
+                                             {"--script", &Options::script},
+                                             {"--remote-config", &Options::remoteConfig},
+                                             {"--ad-config", &Options::adConfig},
+                                             {"--screenshot", &Options::screenshot},
+                                             {"--profile", &Options::profile}}};
+
+bool IsNumberFlag(const std::string& a) {
+  return a == "--dt" || a == "--frames" || a == "--seconds" || a == "--seed" || a == "--width" ||
+         a == "--height" || a == "--scene";
+}
+
+// The value of a number flag, checked against its range; a message when it is out of it.
+std::optional<std::string> ReadNumber(const std::string& a, const std::string& v, Options& out) {
+  double d = 0;
+  long n = 0;
+  if (a == "--dt") {
+    if (!ParseDouble(v, d) || d < kMinDt || d > 1.0) {
+      return "--dt takes a frame time in seconds from 0.000001 to 1, not '" + v + "'";
+    }
+    out.dt = static_cast<float>(d);
+  } else if (a == "--frames") {
+    if (!ParseLong(v, n) || n < 0) return "--frames takes a whole number >= 0, not '" + v + "'";
+    out.frames = n;
+  } else if (a == "--seconds") {
+    if (!ParseDouble(v, d) || d < 0.0 || d > kMaxSeconds) {
+      return "--seconds takes a number from 0 to 1e9, not '" + v + "'";
+    }
+    out.seconds = d;
+  } else if (a == "--seed") {
+    if (!ParseLong(v, n) || n < 0 || n > 4294967295L) {
+      return "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+    }
+    out.seed = static_cast<uint32_t>(n);
+  } else if (a == "--width" || a == "--height") {
+    if (!ParseLong(v, n) || n < 16 || n > 8192) {
+      return a + " takes a size in pixels from 16 to 8192, not '" + v + "'";
+    }
+    (a == "--width" ? out.width : out.height) = static_cast<int>(n);
+  } else if (a == "--scene") {
+    if (!ParseLong(v, n) || n < 0 || n > 9999) {
+      return "--scene takes a build index from 0 to 9999, not '" + v + "'";
+    }
+    out.scene = static_cast<int>(n);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string Usage(const std::vector<ExtraFlag>& extra) {
@@ -48,6 +102,8 @@ std::string Usage(const std::vector<ExtraFlag>& extra) {
       "                        remote-config.json, else the shipped settings; none: no settings)\n"
       "  --ad-config FILE      behaviour of the simulated ad service (JSON)\n"
       "  --screenshot FILE     write a PNG of the last frame before quitting\n"
+      "  --profile FILE        write each frame's stage times, allocations and store commits\n"
+      "                        as CSV, and print their p50, p99 and max at the end\n"
       "  --scene N             after the first scene, load the scene of build index N\n"
       "  --width W --height H  window or offscreen size in pixels\n"
       "  --help                this text\n"
@@ -80,6 +136,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (v.empty()) return a + " needs a non-empty value";
       return std::nullopt;
     };
+    const auto text = std::find_if(kTextFlags.begin(), kTextFlags.end(),
+                                   [&a](const TextFlag& f) { return a == f.name; });
+    const auto game =
+        std::find_if(extra.begin(), extra.end(), [&a](const ExtraFlag& x) { return x.name == a; });
     std::string v;
     if (a == "--headless") {
       out.headless = true;
@@ -87,60 +147,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       out.help = true;
     } else if (a == "--version") {
       out.version = true;
-    } else if (a == "--dt") {
+    } else if (IsNumberFlag(a)) {
       if (auto e = value(v)) return e;
-      double d = 0;
-      if (!ParseDouble(v, d) || d < kMinDt || d > 1.0) {
-        return "--dt takes a frame time in seconds from 0.000001 to 1, not '" + v + "'";
-      }
-      out.dt = static_cast<float>(d);
-    } else if (a == "--frames") {
-      if (auto e = value(v)) return e;
-      long n = 0;
-      if (!ParseLong(v, n) || n < 0) return "--frames takes a whole number >= 0, not '" + v + "'";
-      out.frames = n;
-    } else if (a == "--seconds") {
-      if (auto e = value(v)) return e;
-      double d = 0;
-      if (!ParseDouble(v, d) || d < 0.0 || d > kMaxSeconds) {
-        return "--seconds takes a number from 0 to 1e9, not '" + v + "'";
-      }
-      out.seconds = d;
-    } else if (a == "--seed") {
-      if (auto e = value(v)) return e;
-      long n = 0;
-      if (!ParseLong(v, n) || n < 0 || n > 4294967295L) {
-        return "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
-      }
-      out.seed = static_cast<uint32_t>(n);
-    } else if (a == "--width" || a == "--height") {
-      if (auto e = value(v)) return e;
-      long n = 0;
-      if (!ParseLong(v, n) || n < 16 || n > 8192) {
-        return a + " takes a size in pixels from 16 to 8192, not '" + v + "'";
-      }
-      (a == "--width" ? out.width : out.height) = static_cast<int>(n);
-    } else if (a == "--scene") {
-      if (auto e = value(v)) return e;
-      long n = 0;
-      if (!ParseLong(v, n) || n < 0 || n > 9999) {
-        return "--scene takes a build index from 0 to 9999, not '" + v + "'";
-      }
-      out.scene = static_cast<int>(n);
-    } else if (a == "--data-dir") {
-      if (auto e = value(out.dataDir)) return e;
-    } else if (a == "--script") {
-      if (auto e = value(out.script)) return e;
-    } else if (a == "--remote-config") {
-      if (auto e = value(out.remoteConfig)) return e;
-    } else if (a == "--ad-config") {
-      if (auto e = value(out.adConfig)) return e;
-    } else if (a == "--screenshot") {
-      if (auto e = value(out.screenshot)) return e;
-    } else if (auto f = std::find_if(extra.begin(), extra.end(),
-                                     [&a](const ExtraFlag& x) { return x.name == a; });
-               f != extra.end()) {
-      if (!f->valueName.empty()) {
+      if (auto e = ReadNumber(a, v, out)) return e;
+    } else if (text != kTextFlags.end()) {
+      if (auto e = value(out.*(text->field))) return e;
+    } else if (game != extra.end()) {
+      if (!game->valueName.empty()) {
         if (auto e = value(v)) return e;
       }
       out.extra[a] = v;

@@ -27,6 +27,7 @@ struct Options {
   std::string remoteConfig;
   std::string adConfig;
   std::string screenshot;
+  std::string profile;  // a CSV of every frame's stages (docs/performance.md)
   // A scene to load once the first scene is built, by build index.
   std::optional<int> scene;
   int width = 0;  // 0: the default for the mode

@@ -17,6 +17,11 @@ void HeadlessRunner::RequestStop() {
   gStop = true;
 }
 
+void CommitFrame(World& world) {
+  world.store().Commit();
+  if (FrameObserver* observer = world.frameObserver()) observer->StoreCommitted();
+}
+
 const std::atomic<bool>& HeadlessRunner::StopFlag() {
   return gStop;
 }
@@ -25,7 +30,7 @@ void HeadlessRunner::AdvanceFrames(long frames) {
   for (long i = 0; i < frames; ++i) {
     if (gStop || world_.quitRequested()) return;
     world_.Frame(options_.dt);
-    world_.store().Commit();
+    CommitFrame(world_);
   }
 }
 
@@ -43,7 +48,7 @@ int HeadlessRunner::Run(const std::vector<Driver*>& drivers) {
     } else if (drivers.empty()) {
       while (!gStop && !world_.quitRequested()) {
         world_.Frame(options_.dt);
-        world_.store().Commit();
+        CommitFrame(world_);
       }
     }
   }

@@ -11,6 +11,10 @@ namespace eng {
 
 class World;
 
+// Commits the frame's saves in one transaction and tells the frame's observer; every runner
+// calls it after each world frame.
+void CommitFrame(World& world);
+
 // Drives the frame loop with a fixed frame time: the drivers first (a script, the automatic
 // player), in order while they succeed, then --frames or --seconds, then quit hooks. Returns
 // the process exit code.

@@ -30,7 +30,12 @@ glm::vec2 Canvas::SizeFor(glm::vec2 screenPixels) const {
   return Screen(screenPixels) / ScaleFor(screenPixels);
 }
 
+bool Canvas::FittedTo(glm::vec2 screenPixels) const {
+  return fitted_ == Settings(screenPixels);
+}
+
 void Canvas::Fit(glm::vec2 screenPixels) {
+  fitted_ = Settings(screenPixels);
   const glm::vec2 screen = Screen(screenPixels);
   scaleFactor_ = ScaleFor(screenPixels);
   size_ = screen / scaleFactor_;

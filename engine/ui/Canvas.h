@@ -43,12 +43,27 @@ class Canvas : public ComponentOf<Canvas> {
   void Fit(glm::vec2 screenPixels);
   // The size Fit would give it on that screen.
   glm::vec2 SizeFor(glm::vec2 screenPixels) const;
+  // Whether the last Fit was for that screen with the settings the canvas has now.
+  bool FittedTo(glm::vec2 screenPixels) const;
 
  private:
   float ScaleFor(glm::vec2 screenPixels) const;
 
+  // What the last Fit was given.
+  struct Fitting {
+    glm::vec2 screen{-1.0f};
+    glm::vec2 reference{0.0f};
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
+    float match = 0.0f;
+    bool operator==(const Fitting&) const = default;
+  };
+  Fitting Settings(glm::vec2 screenPixels) const {
+    return {screenPixels, referenceResolution, screenMatchMode, matchWidthOrHeight};
+  }
+
   glm::vec2 size_{1080.0f, 1920.0f};
   float scaleFactor_ = 1.0f;
+  Fitting fitted_;
 };
 
 }  // namespace eng

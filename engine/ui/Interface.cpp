@@ -1,5 +1,7 @@
 #include "engine/ui/Interface.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -27,27 +29,48 @@ void Interface::ReadInput(World& world) {
 }
 
 void Interface::Layout() {
-  for (const auto& o : world_->objects()) {
-    if (o->isTemplate() || o->destroyed()) continue;
-    Canvas* canvas = o->GetComponent<Canvas>();
-    if (!canvas) continue;
-    const glm::vec2 before = canvas->size();
-    // A canvas keeping its size keeps its elements where they are: nothing to read back.
-    if (canvas->SizeFor(screenSize_) == before) {
-      canvas->Fit(screenSize_);
-      continue;
-    }
-    // Read the anchored positions under the old size, then put them back under the new one.
-    relayout_.clear();
-    CollectRects(*o, relayout_);
-    anchored_.clear();
-    for (RectTransform* r : relayout_)
-      anchored_.push_back(r->anchoredPosition());
-    canvas->Fit(screenSize_);
-    if (canvas->size() == before) continue;
-    for (size_t i = 0; i < relayout_.size(); ++i)
-      relayout_[i]->SetAnchoredPosition(anchored_[i]);
+  const uint64_t version = world_->hierarchyVersion();
+  if (version != canvasesVersion_) FindCanvases();
+  const bool everything = version != laidOutVersion_ || screenSize_ != laidOutScreen_;
+  laidOutVersion_ = version;
+  laidOutScreen_ = screenSize_;
+  for (Canvas* canvas : canvases_) {
+    if (everything || !canvas->FittedTo(screenSize_)) FitCanvas(*canvas);
   }
+}
+
+void Interface::FindCanvases() {
+  canvasesVersion_ = world_->hierarchyVersion();
+  canvases_.clear();
+  for (Component* c : world_->ComponentsOfType<Canvas>()) {
+    const SceneObject& o = c->object();
+    // The first canvas of an object is its own; a second one is never fitted.
+    if (!o.isTemplate() && !o.destroyed() && o.GetComponent<Canvas>() == c)
+      canvases_.push_back(static_cast<Canvas*>(c));
+  }
+  // Parents are made before their children, so a nested canvas fits after the one around it.
+  std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    return a->object().serial() < b->object().serial();
+  });
+}
+
+void Interface::FitCanvas(Canvas& canvas) {
+  const glm::vec2 before = canvas.size();
+  // A canvas keeping its size keeps its elements where they are: nothing to read back.
+  if (canvas.SizeFor(screenSize_) == before) {
+    canvas.Fit(screenSize_);
+    return;
+  }
+  // Read the anchored positions under the old size, then put them back under the new one.
+  relayout_.clear();
+  CollectRects(canvas.object(), relayout_);
+  anchored_.clear();
+  for (RectTransform* r : relayout_)
+    anchored_.push_back(r->anchoredPosition());
+  canvas.Fit(screenSize_);
+  if (canvas.size() == before) return;
+  for (size_t i = 0; i < relayout_.size(); ++i)
+    relayout_[i]->SetAnchoredPosition(anchored_[i]);
 }
 
 void Interface::CollectRects(SceneObject& object, std::vector<RectTransform*>& out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -42,7 +43,8 @@ class Interface : public FrameSystem {
   void ReadInput(World& world) override;
 
   // Fits the canvases to the screen; when a canvas changes size its elements keep their
-  // anchored positions.
+  // anchored positions. Only a change of the screen, the hierarchy or a canvas's settings
+  // lays them out again.
   void Layout();
   // The primary pointer at this moment: a press and a later release on the same clickable
   // button clicks it.
@@ -70,6 +72,8 @@ class Interface : public FrameSystem {
   void FindLayers(SceneObject& object, bool insideCanvas) const;
   void Collect(SceneObject& object, bool layerRoot) const;
   void CollectRects(SceneObject& object, std::vector<RectTransform*>& out);
+  void FindCanvases();
+  void FitCanvas(Canvas& canvas);
 
   World* world_;
   glm::vec2 screenSize_{Screen::kDefaultWidth, Screen::kDefaultHeight};
@@ -78,6 +82,11 @@ class Interface : public FrameSystem {
   Ptr<Button> pressed_;
   mutable std::vector<Element> elements_;
   mutable std::vector<Layer> layers_;
+  // The canvases of live objects, in the order their objects were made.
+  std::vector<Canvas*> canvases_;
+  uint64_t canvasesVersion_ = ~uint64_t{0};
+  uint64_t laidOutVersion_ = ~uint64_t{0};
+  glm::vec2 laidOutScreen_{-1.0f};
   std::vector<RectTransform*> relayout_;
   std::vector<glm::vec2> anchored_;
 };

@@ -95,13 +95,17 @@ void FakePlayer::Shuffle(int offlineDraw, int changeDraw) {
 }
 
 void FakePlayer::GoToPos(glm::vec3 targetPos) {
-  goPosRoutine = StartRoutine(eng::Routine().WaitEndOfFrame().Then([this, targetPos] {
-    const float step = speed * world().time().deltaTime;
-    transform().SetLocalPosition(MoveTowards(transform().localPosition(), targetPos, step));
-    if (!VectorsEqual(transform().localPosition(), targetPos))
-      return eng::Wait::EndOfFrame().Again();
-    goPosRoutine = {};
-    return eng::Wait::Done();
+  target_ = targetPos;
+  moving_ = true;
+  // One mover a marker, started again only after a hide ended it: a move allocates nothing.
+  if (RoutineRunning(goPosRoutine)) return;
+  goPosRoutine = StartRoutine(eng::Routine().WaitEndOfFrame().Then([this] {
+    if (moving_) {
+      const float step = speed * world().time().deltaTime;
+      transform().SetLocalPosition(MoveTowards(transform().localPosition(), target_, step));
+      moving_ = !VectorsEqual(transform().localPosition(), target_);
+    }
+    return eng::Wait::EndOfFrame().Again();
   }));
 }
 
@@ -120,8 +124,7 @@ void FakePlayer::NewName() {
 }
 
 void FakePlayer::StopMovement() {
-  if (goPosRoutine.valid()) StopRoutine(goPosRoutine);
-  goPosRoutine = {};
+  moving_ = false;
 }
 
 }  // namespace game

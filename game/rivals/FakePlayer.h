@@ -58,14 +58,17 @@ class FakePlayer : public eng::ComponentOf<FakePlayer> {
   static float TargetZ(float firstPos, float currentZ, float d);
   static std::string MakeName(int number);
 
-  bool moving() const { return goPosRoutine.valid(); }
+  bool moving() const { return moving_; }
   bool shuffling() const { return randomizeRoutine.valid(); }
 
  private:
   void NewName();
   void StopMovement();
 
+  // The mover: at each end of frame it steps toward target_ while moving_.
   eng::RoutineHandle goPosRoutine;
+  glm::vec3 target_{0.0f};
+  bool moving_ = false;
   eng::RoutineHandle randomizeRoutine;
 };
 

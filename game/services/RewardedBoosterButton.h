@@ -16,7 +16,7 @@ class AdService;
 // What the two rewarded boosters share: the button follows the rewarded video's availability
 // while the boost is not running, and a press asks for the video with the reward handler
 // subscribed.
-class RewardedBoosterButton : public eng::Component {
+class RewardedBoosterButton : public eng::ComponentBase<RewardedBoosterButton> {
  public:
   void StartCheckRewarded() {}
   // The button's press.

@@ -166,6 +166,26 @@ TEST_F(UiTest, CanvasesDrawAndTakeThePressBySortOrderTiesInHierarchyOrder) {
   EXPECT_EQ(names(), "Buy Popup ");
 }
 
+TEST_F(UiTest, LayoutFollowsNewCanvasesAndChangedSettingsOnly) {
+  auto& c = *canvas.GetComponent<eng::Canvas>();
+  // Nothing changed: a canvas moved by hand stays where it is.
+  canvas.transform().SetPosition({10, 10, 0});
+  ui.Layout();
+  EXPECT_EQ(canvas.transform().position(), glm::vec3(10, 10, 0));
+
+  c.referenceResolution = {540, 960};
+  ui.Layout();
+  EXPECT_NEAR(c.scaleFactor(), 2.0f, 1e-4);
+  EXPECT_EQ(canvas.transform().position(), glm::vec3(540, 960, 0));
+
+  // A canvas made after the last layout is fitted by the next one.
+  SceneObject& later = world.CreateObject("Later");
+  auto& l = later.AddComponent<eng::Canvas>();
+  l.referenceResolution = {2160, 3840};
+  ui.Layout();
+  EXPECT_NEAR(l.scaleFactor(), 0.5f, 1e-4);
+}
+
 TEST_F(UiTest, ExpandKeepsTheReferenceInsideAnyScreen) {
   auto& c = *canvas.GetComponent<eng::Canvas>();
   c.screenMatchMode = eng::ScreenMatchMode::Expand;

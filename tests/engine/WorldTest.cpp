@@ -353,6 +353,48 @@ TEST_F(WorldTest, FindsFollowCreationOrderAndSkipInactive) {
   EXPECT_EQ(world.FindPath("b/child"), &child);
 }
 
+// A family of classes: an abstract base, a concrete class and one derived from it.
+class Shape : public eng::ComponentBase<Shape> {
+ public:
+  virtual const char* Kind() const = 0;
+};
+class Box : public eng::ComponentOf<Box, Shape> {
+ public:
+  const char* Kind() const override { return "box"; }
+};
+class Crate : public eng::ComponentOf<Crate, Box> {
+ public:
+  const char* Kind() const override { return "crate"; }
+};
+
+TEST_F(WorldTest, FindsByTypeReachSubclassesInCreationOrderAndDropTheDestroyed) {
+  SceneObject& a = world.CreateObject("a");
+  a.AddComponent<Recorder>("a");
+  a.AddComponent<Crate>();
+  SceneObject& b = world.CreateObject("b");
+  b.AddComponent<Box>();
+  // Added later to the first object: creation order counts, not the object's.
+  a.AddComponent<Box>();
+
+  EXPECT_STREQ(a.GetComponent<Shape>()->Kind(), "crate");
+  EXPECT_STREQ(a.GetComponent<Box>()->Kind(), "crate");
+  EXPECT_EQ(b.GetComponent<Crate>(), nullptr);
+  EXPECT_EQ(a.GetComponent<Linked>(), nullptr);
+  EXPECT_NE(a.GetComponent<Component>(), nullptr);
+  std::string kinds;
+  for (Shape* s : world.FindObjectsOfType<Shape>())
+    kinds += std::string(s->Kind()) + " ";
+  EXPECT_EQ(kinds, "crate box box ");
+  EXPECT_EQ(world.FindObjectsOfType<Crate>().size(), 1u);
+  EXPECT_EQ(world.ComponentsOfType<Box>().size(), 3u);
+
+  world.Destroy(*a.GetComponent<Crate>());
+  world.Frame(0.01f);
+  EXPECT_EQ(world.FindObjectOfType<Crate>(true), nullptr);
+  EXPECT_EQ(world.FindObjectOfType<Shape>(), b.GetComponent<Shape>());
+  EXPECT_EQ(world.ComponentsOfType<Shape>().size(), 2u);
+}
+
 TEST_F(WorldTest, AFailingCallEndsOnlyItselfWithOneLogLine) {
   eng::LogCapture log;
   SceneObject& o = world.CreateObject("bad");

@@ -20,10 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every concrete component class under game/: a class deriving from a base templated on
-// itself (ComponentOf<X>, Blinker<X>, FlipOnKey<X, ...>). Templates and plain bases do not match.
+// itself (ComponentOf<X>, Blinker<X>, FlipOnKey<X, ...>). Templates and plain bases do not match,
+// nor abstract bases (ComponentBase<X>).
 std::set<std::string> ComponentsInSources() {
   const fs::path game = fs::path(TAPDRIVE_TEST_DATA).parent_path().parent_path() / "game";
-  const std::regex crtp(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+[\w:]+\s*<\s*\1\b)");
+  const std::regex crtp(
+      R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?![\w:]*ComponentBase\b)[\w:]+\s*<\s*\1\b)");
   std::set<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(game)) {
     if (entry.path().extension() != ".h") continue;
