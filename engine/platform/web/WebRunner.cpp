@@ -11,6 +11,7 @@
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebEvents.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/Runner.h"
 #include "engine/store/PrefStore.h"
 
 namespace eng {
@@ -34,7 +35,7 @@ void WebRunner::Frame() {
   renderer_.SetTargetSize(canvas_.drawableSize());
   world_.Frame(clock_.Tick());
   // The frame's writes go to the browser's storage together, as the desktop's go to the file.
-  world_.store().Commit();
+  CommitFrame(world_);
   if (++frames_ == 1) firstFrameMs_ = emscripten_get_now();
 }
 
