@@ -187,10 +187,9 @@ int MeshPass::DrawRun(size_t begin, size_t end) {
   return 1;
 }
 
-int MeshPass::Draw(const FrameView& view) {
-  if (items_.empty() || !program_.Use()) return 0;
+void MeshPass::SortAndPack(const glm::vec3& cameraPosition) {
   for (Item& item : items_) {
-    const glm::vec3 d = glm::vec3(item.model[3]) - view.cameraPosition;
+    const glm::vec3 d = glm::vec3(item.model[3]) - cameraPosition;
     item.depth = glm::dot(d, d);
   }
   // Opaque first, grouped by texture and mesh; then transparent far to near.
@@ -208,6 +207,11 @@ int MeshPass::Draw(const FrameView& view) {
     std::memcpy(p + 16, &items_[i].color[0], 4 * sizeof(float));
     std::memcpy(p + 20, &items_[i].uvTransform[0], 4 * sizeof(float));
   }
+}
+
+int MeshPass::Draw(const FrameView& view) {
+  if (items_.empty() || !program_.Use()) return 0;
+  SortAndPack(view.cameraPosition);
 
   GL_CHECK(glBindVertexArray(vao_));
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_));

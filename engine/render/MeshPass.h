@@ -53,6 +53,9 @@ class MeshPass {
     int indexCount = 0;
     int baseVertex = 0;
   };
+  // Opaque runs of equal mesh and texture first, then transparent far to near; the instance
+  // data in that order.
+  void SortAndPack(const glm::vec3& cameraPosition);
   int DrawRun(size_t begin, size_t end);
 
   // The view's six planes (x, y, z the inward normal, w the offset), for the culling test.
