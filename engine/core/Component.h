@@ -80,9 +80,11 @@ class Component : public Lifetime {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnFirstFrame() {}
-  virtual void Tick() {}
-  virtual void LateTick() {}
-  virtual void PhysicsTick() {}
+  // A class that does not override a tick is left out of that step after its first call, so
+  // the many components that never tick cost the frame nothing. Overrides never call these.
+  virtual void Tick() { skipsTick_ = true; }
+  virtual void LateTick() { skipsLateTick_ = true; }
+  virtual void PhysicsTick() { skipsPhysicsTick_ = true; }
   virtual void OnTriggerEntry(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEntry(const Collision&) {}
@@ -101,6 +103,9 @@ class Component : public Lifetime {
   bool notifiedEnabled_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  bool skipsTick_ = false;
+  bool skipsLateTick_ = false;
+  bool skipsPhysicsTick_ = false;
   uint64_t serial_ = 0;
 };
 

@@ -45,6 +45,11 @@ SceneObject* SceneObject::parent() const {
   return p ? &p->object() : nullptr;
 }
 
+void SceneObject::SetTag(std::string tag) {
+  tag_ = std::move(tag);
+  world_->OnTagChanged();
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent == this->parent()) return;
   if (parent && parent->transform_.IsChildOf(transform_)) {

@@ -66,6 +66,8 @@ World::World(PrefStore& store, uint32_t seed)
     : store_(&store), random_(seed), sceneryRandom_(seed ^ 0x9e3779b9u) {
   objects_.reserve(1024);
   components_.reserve(2048);
+  for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
+    list->reserve(2048);
   routines_.reserve(256);
   delayed_.reserve(256);
   dueCalls_.reserve(256);
@@ -87,6 +89,8 @@ World::~World() {
   routines_.clear();
   delayed_.clear();
   components_.clear();
+  for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
+    list->clear();
   byType_.clear();
   for (auto& o : objects_)
     o->transform_.children_.clear();
@@ -124,6 +128,8 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> c) {
   ++hierarchyVersion_;
   object.components_.push_back(std::move(c));
   components_.push_back(&ref);
+  for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
+    list->push_back(&ref);
   IndexType(ref);
   if (object.template_) return;
   if (building_) {
@@ -138,6 +144,7 @@ void World::LogFailure(const Component& c, const char* call, const char* what) {
 }
 
 void World::SyncComponent(Component& c) {
+  ++enabledVersion_;
   if (c.destroyed_ || c.object_->template_) return;
   const bool active = c.object_->activeInHierarchy();
   if (active && !c.created_) {
@@ -240,6 +247,8 @@ void World::AttachClones(std::vector<std::pair<SceneObject*, std::unique_ptr<Com
     raw->started_ = false;
     obj->components_.push_back(std::move(comp));
     components_.push_back(raw);
+    for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
+      list->push_back(raw);
     IndexType(*raw);
     added.push_back(raw);
   }
@@ -288,6 +297,8 @@ void World::DropDestroyed() {
   ++hierarchyVersion_;
   const auto destroyed = [](Component* c) { return c && c->destroyed_; };
   std::erase_if(components_, destroyed);
+  for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
+    std::erase_if(*list, destroyed);
   std::erase_if(pendingFirstFrame_, destroyed);
   for (auto& entry : byType_)
     std::erase_if(entry.second, destroyed);
@@ -299,16 +310,32 @@ bool World::Findable(const SceneObject& o, bool includeInactive) const {
 }
 
 SceneObject* World::FindWithTag(const std::string& tag) const {
-  for (const auto& o : objects_) {
-    if (Findable(*o, false) && o->tag_ == tag) return o.get();
+  for (const TagAnswer& a : tagAnswers_) {
+    if (a.hierarchyVersion != hierarchyVersion_ || a.tagsVersion != tagsVersion_ || a.tag != tag)
+      continue;
+    // Destruction marks objects before the hierarchy changes: a marked answer is asked again.
+    if (!a.object || Findable(*a.object, false)) return a.object;
   }
-  return nullptr;
+  SceneObject* found = nullptr;
+  for (const auto& o : objects_) {
+    if (o->tag_ == tag && Findable(*o, false)) {
+      found = o.get();
+      break;
+    }
+  }
+  TagAnswer& a = tagAnswers_[nextTagAnswer_];
+  nextTagAnswer_ = (nextTagAnswer_ + 1) % tagAnswers_.size();
+  a.tag = tag;
+  a.object = found;
+  a.hierarchyVersion = hierarchyVersion_;
+  a.tagsVersion = tagsVersion_;
+  return found;
 }
 
 std::vector<SceneObject*> World::FindObjectsWithTag(const std::string& tag) const {
   std::vector<SceneObject*> out;
   for (const auto& o : objects_) {
-    if (Findable(*o, false) && o->tag_ == tag) out.push_back(o.get());
+    if (o->tag_ == tag && Findable(*o, false)) out.push_back(o.get());
   }
   return out;
 }
@@ -341,13 +368,17 @@ void World::RunFirstFrameHooks() {
 }
 
 template <class F>
-void World::TickAll(const char* call, F&& f) {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ || !c->notifiedEnabled_ || c->destroyed_) continue;
+void World::TickAll(std::vector<Component*>& list, const char* call, bool Component::*skips,
+                    F&& f) {
+  const size_t n = list.size();
+  bool leaving = false;
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->notifiedEnabled_ || c->destroyed_ || c->*skips) continue;
     Guard(*c, call, [&] { f(*c); });
+    leaving = leaving || c->*skips;
   }
+  if (leaving) std::erase_if(list, [skips](const Component* c) { return c->*skips; });
 }
 
 void World::DestroyObjects(const std::vector<SceneObject*>& roots, bool withHooks) {
@@ -438,7 +469,8 @@ void World::Frame(float dt) {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inPhysicsTick = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    TickAll("physics tick", [](Component& c) { c.PhysicsTick(); });
+    TickAll(physicsTickers_, "physics tick", &Component::skipsPhysicsTick_,
+            [](Component& c) { c.PhysicsTick(); });
     for (auto& s : systems_)
       s->PhysicsStep(*this, time_.fixedDeltaTime);
     time_.deltaTime = frameDelta;
@@ -446,13 +478,14 @@ void World::Frame(float dt) {
   }
   StageEnded(FrameStage::Physics);
 
-  TickAll("frame tick", [](Component& c) { c.Tick(); });
+  TickAll(tickers_, "frame tick", &Component::skipsTick_, [](Component& c) { c.Tick(); });
   StageEnded(FrameStage::Ticks);
   RunRoutines();
   StageEnded(FrameStage::Routines);
   RunDelayedCalls();
   StageEnded(FrameStage::DelayedCalls);
-  TickAll("late frame tick", [](Component& c) { c.LateTick(); });
+  TickAll(lateTickers_, "late frame tick", &Component::skipsLateTick_,
+          [](Component& c) { c.LateTick(); });
   StageEnded(FrameStage::LateTicks);
   for (auto& s : systems_)
     s->Render(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +60,8 @@ class World {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // The first active object with the tag; the answers to the last few tags are kept until the
+  // hierarchy or a tag changes (the main camera is asked for many times a frame).
   SceneObject* FindWithTag(const std::string& tag) const;
   std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
   // By full path "Root/Child/Leaf", active or not; templates excluded.
@@ -66,6 +69,9 @@ class World {
   // Changes whenever an object or a component is made or destroyed, or an object is shown,
   // hidden or given another parent: what the interface's layout depends on.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Changes whenever a component may have been switched on or off: with the hierarchy's
+  // version, what decides which interface elements show.
+  uint64_t enabledVersion() const { return enabledVersion_; }
   // Every live component of class T or a subclass, in creation order, templates and hidden ones
   // included; valid until the next change of the hierarchy.
   template <class T>
@@ -154,6 +160,7 @@ class World {
   bool IsInvoking(const Component& owner, const std::string& method) const;
   void SyncComponent(Component& c);
   void OnActiveChanged(SceneObject& object);
+  void OnTagChanged() { ++tagsVersion_; }
   void Attach(SceneObject& object, std::unique_ptr<Component> c);
 
   struct HookScope {
@@ -191,7 +198,7 @@ class World {
   void Advance(RoutineState& r);
   void RunFirstFrameHooks();
   template <class F>
-  void TickAll(const char* call, F&& f);
+  void TickAll(std::vector<Component*>& list, const char* call, bool Component::*skips, F&& f);
   void RunRoutines();
   void RunDelayedCalls();
   void RunEndOfFrameRoutines();
@@ -225,11 +232,24 @@ class World {
   double physicsAccumulator_ = 0.0;
   uint64_t nextSerial_ = 1;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t enabledVersion_ = 0;
+  uint64_t tagsVersion_ = 0;
+  struct TagAnswer {
+    std::string tag;
+    SceneObject* object = nullptr;
+    uint64_t hierarchyVersion = ~uint64_t{0};
+    uint64_t tagsVersion = ~uint64_t{0};
+  };
+  mutable std::array<TagAnswer, 4> tagAnswers_;
+  mutable size_t nextTagAnswer_ = 0;
   uint64_t nextRoutineId_ = 1;
   uint64_t nextCallOrder_ = 1;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;                                        // creation order
+  std::vector<Component*> components_;  // creation order
+  // The components each tick step still calls, in creation order: a component whose class
+  // does not override that tick leaves its list after the first call.
+  std::vector<Component*> physicsTickers_, tickers_, lateTickers_;
   std::unordered_map<const ComponentType*, std::vector<Component*>> byType_;  // creation order
   std::vector<Component*> pendingFirstFrame_;
   std::vector<Component*> builtComponents_;

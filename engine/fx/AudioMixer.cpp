@@ -90,39 +90,88 @@ int AudioMixer::playingCount() const {
       std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
 }
 
+namespace {
+
+// How many of the next `limit` samples a voice at `base` plays before it reaches the clip's end:
+// the first k with base + k * pitch >= length, so stepping by counting and by jumping agree.
+int SamplesBeforeEnd(double base, double pitch, double length, int limit) {
+  double guess = std::ceil((length - base) / pitch);
+  guess = std::clamp(guess, 0.0, static_cast<double>(limit) + 1.0);
+  auto k = static_cast<int>(guess);
+  while (k > 0 && base + (k - 1) * pitch >= length)
+    --k;
+  while (k <= limit && base + k * pitch < length)
+    ++k;
+  return std::min(k, limit);
+}
+
+}  // namespace
+
+template <class PlayRun>
+void AudioMixer::Step(Voice& v, int n, PlayRun&& play) {
+  const std::vector<float>& s = clips_[static_cast<size_t>(v.clip)].samples;
+  const auto length = static_cast<double>(s.size());
+  int done = 0;
+  while (done < n) {
+    const int run = SamplesBeforeEnd(v.position, v.pitch, length, n - done);
+    play(s, done, run);
+    done += run;
+    const double end = v.position + run * static_cast<double>(v.pitch);
+    if (done == n && end < length) {
+      v.position = end;
+      return;
+    }
+    // The clip ran out inside the block: a one-shot ends, a loop goes round.
+    if (!v.loop) {
+      v.active = false;
+      return;
+    }
+    v.position = std::fmod(end, length);
+  }
+}
+
 void AudioMixer::Mix(int n) {
   n = std::clamp(n, 0, kMaxBlock);
-  std::fill_n(mix_.begin(), n, 0.0f);
-  for (Voice& v : voices_) {
-    if (!v.active) continue;
-    const std::vector<float>& s = clips_[static_cast<size_t>(v.clip)].samples;
-    const double length = static_cast<double>(s.size());
-    for (int i = 0; i < n; ++i) {
-      if (v.position >= length) {
-        if (!v.loop) {
-          v.active = false;
-          break;
-        }
-        v.position = std::fmod(v.position, length);
-      }
-      // Linear interpolation between neighbours, wrapping for a loop.
-      const auto at = static_cast<size_t>(v.position);
-      const float t = static_cast<float>(v.position - static_cast<double>(at));
-      const float next = at + 1 < s.size() ? s[at + 1] : (v.loop ? s[0] : 0.0f);
-      mix_[static_cast<size_t>(i)] += v.volume * (s[at] + (next - s[at]) * t);
-      v.position += v.pitch;
-    }
-  }
   const float gain = muted ? 0.0f : std::max(masterVolume, 0.0f);
-  for (int i = 0; i < n; ++i) {
-    // A soft knee instead of a hard clip when many sounds pile up: tanh, by a rational
-    // approximation that is cheap per sample.
-    const float x = std::clamp(mix_[static_cast<size_t>(i)] * gain, -3.0f, 3.0f);
-    const float y = x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
-    out_[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(y * 32767.0f));
+  if (gain == 0.0f) {
+    // Silence: the voices only move on.
+    Advance(n);
+    std::fill_n(out_.begin(), n, int16_t{0});
+  } else {
+    std::fill_n(mix_.begin(), n, 0.0f);
+    for (Voice& v : voices_) {
+      if (!v.active) continue;
+      const double pitch = v.pitch;
+      Step(v, n, [&](const std::vector<float>& s, int from, int run) {
+        const double start = v.position;
+        for (int k = 0; k < run; ++k) {
+          // Linear interpolation between neighbours, wrapping for a loop.
+          const double p = start + k * pitch;
+          const auto at = static_cast<size_t>(p);
+          const float t = static_cast<float>(p - static_cast<double>(at));
+          const float next = at + 1 < s.size() ? s[at + 1] : (v.loop ? s[0] : 0.0f);
+          mix_[static_cast<size_t>(from + k)] += v.volume * (s[at] + (next - s[at]) * t);
+        }
+      });
+    }
+    for (int i = 0; i < n; ++i) {
+      // A soft knee instead of a hard clip when many sounds pile up: tanh, by a rational
+      // approximation that is cheap per sample; |y| stays within 1, so adding a half and
+      // truncating rounds it.
+      const float x = std::clamp(mix_[static_cast<size_t>(i)] * gain, -3.0f, 3.0f);
+      const float y = x * (27.0f + x * x) / (27.0f + 9.0f * x * x) * 32767.0f;
+      out_[static_cast<size_t>(i)] = static_cast<int16_t>(y + (y < 0.0f ? -0.5f : 0.5f));
+    }
   }
   outSize_ = n;
   if (sink && n > 0) sink(out_.data(), n);
+}
+
+void AudioMixer::Advance(int n) {
+  n = std::clamp(n, 0, kMaxBlock);
+  for (Voice& v : voices_) {
+    if (v.active) Step(v, n, [](const std::vector<float>&, int, int) {});
+  }
 }
 
 void AudioMixer::EndFrame(World& world) {
@@ -131,7 +180,13 @@ void AudioMixer::EndFrame(World& world) {
   const int n =
       static_cast<int>(std::min(std::floor(carry_ + 1e-3), static_cast<double>(kMaxBlock)));
   carry_ = std::max(carry_ - n, 0.0);
-  Mix(n);
+  // With nothing to hear it (no sound device) the voices move on exactly as if mixed.
+  if (sink) {
+    Mix(n);
+  } else {
+    Advance(n);
+    outSize_ = 0;
+  }
 }
 
 }  // namespace eng

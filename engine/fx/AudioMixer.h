@@ -25,10 +25,10 @@ struct VoiceHandle {
 };
 
 // Mixes the playing clips into 16-bit mono at kSampleRate. At the end of every frame it mixes
-// exactly the samples of the frame's unscaled time (the remainder carried to the next frame),
-// so a run at a fixed frame time gives the same output with or without a sound device; the
-// block goes to `sink` when one is set (the platform's device). Voices, clips and the block
-// are kept, so mixing allocates nothing once the clips are added.
+// exactly the samples of the frame's unscaled time (the remainder carried to the next frame)
+// and hands the block to `sink` (the platform's device); with no sink the voices only move on
+// as mixing would move them, so sounds start, loop and end alike with or without a device.
+// Voices, clips and the block are kept, so mixing allocates nothing once the clips are added.
 class AudioMixer : public FrameSystem {
  public:
   static constexpr int kSampleRate = 44100;
@@ -60,6 +60,8 @@ class AudioMixer : public FrameSystem {
 
   // Mixes n samples (up to kMaxBlock) into the block and hands it to the sink.
   void Mix(int n);
+  // Moves every voice on by n samples as mixing them would, without making them.
+  void Advance(int n);
   const std::vector<int16_t>& lastBlock() const { return out_; }
   int lastBlockSize() const { return outSize_; }
   // Receives each mixed block; the platform's sound device when the window opens one.
@@ -77,6 +79,11 @@ class AudioMixer : public FrameSystem {
     bool active = false;
     uint32_t generation = 0;
   };
+  // Plays a voice on for n samples: `play(samples, from, run)` for each stretch of the block
+  // before the clip's end (the voice's position is where the stretch starts), then the
+  // position moves on, a loop going round and a one-shot ending.
+  template <class PlayRun>
+  void Step(Voice& v, int n, PlayRun&& play);
   Voice* Find(VoiceHandle v);
   const Voice* Find(VoiceHandle v) const;
 

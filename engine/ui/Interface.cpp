@@ -39,7 +39,7 @@ void Interface::Layout() {
   }
 }
 
-void Interface::FindCanvases() {
+void Interface::FindCanvases() const {
   canvasesVersion_ = world_->hierarchyVersion();
   canvases_.clear();
   for (Component* c : world_->ComponentsOfType<Canvas>()) {
@@ -82,14 +82,72 @@ void Interface::CollectRects(SceneObject& object, std::vector<RectTransform*>& o
   }
 }
 
-void Interface::FindLayers(SceneObject& object, bool insideCanvas) const {
-  if (!object.activeSelf() || object.destroyed()) return;
-  if (const Canvas* c = object.GetComponent<Canvas>(); c && (!insideCanvas || c->overrideSorting)) {
-    layers_.push_back({&object, c->sortOrder});
-    insideCanvas = true;
+namespace {
+
+// Shown and live, with every ancestor.
+bool ShownInHierarchy(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    if (!o->activeSelf() || o->destroyed()) return false;
   }
-  for (Transform* child : object.transform().children())
-    FindLayers(child->object(), insideCanvas);
+  return true;
+}
+
+bool InsideCanvas(const SceneObject& object) {
+  for (const SceneObject* o = object.parent(); o; o = o->parent()) {
+    if (o->GetComponent<Canvas>()) return true;
+  }
+  return false;
+}
+
+int Depth(const SceneObject* o) {
+  int depth = 0;
+  for (; o->parent(); o = o->parent())
+    ++depth;
+  return depth;
+}
+
+// Whether a comes before b in a walk of the hierarchy: roots in creation order, parents before
+// their children, children in their parent's order.
+bool HierarchyBefore(const SceneObject* a, const SceneObject* b) {
+  if (a == b) return false;
+  int da = Depth(a);
+  int db = Depth(b);
+  for (; da > db; --da, a = a->parent()) {
+    if (a->parent() == b) return false;
+  }
+  for (; db > da; --db, b = b->parent()) {
+    if (b->parent() == a) return true;
+  }
+  while (a->parent() != b->parent()) {
+    a = a->parent();
+    b = b->parent();
+  }
+  if (!a->parent()) return a->serial() < b->serial();
+  return a->transform().SiblingIndex() < b->transform().SiblingIndex();
+}
+
+}  // namespace
+
+// The canvases drawn on their own: shown top-level ones and nested ones that override the
+// sorting, by sort order, ties in hierarchy order.
+void Interface::FindLayers() const {
+  layers_.clear();
+  for (const Canvas* c : canvases_) {
+    SceneObject& o = c->object();
+    if (ShownInHierarchy(o) && (c->overrideSorting || !InsideCanvas(o)))
+      layers_.push_back({&o, c->sortOrder});
+  }
+  // An insertion sort keeps it stable without a buffer; there are only a handful of canvases.
+  const auto before = [](const Layer& x, const Layer& y) {
+    return x.order < y.order || (x.order == y.order && HierarchyBefore(x.root, y.root));
+  };
+  for (size_t i = 1; i < layers_.size(); ++i) {
+    const Layer l = layers_[i];
+    size_t j = i;
+    for (; j > 0 && before(l, layers_[j - 1]); --j)
+      layers_[j] = layers_[j - 1];
+    layers_[j] = l;
+  }
 }
 
 void Interface::Collect(SceneObject& object, bool layerRoot) const {
@@ -107,20 +165,29 @@ void Interface::Collect(SceneObject& object, bool layerRoot) const {
     Collect(child->object(), false);
 }
 
+bool Interface::ElementsCurrent() const {
+  if (elementsVersion_ != world_->hierarchyVersion() ||
+      elementsEnabledVersion_ != world_->enabledVersion() || sorting_.size() != canvases_.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    if (canvases_[i]->sortOrder != sorting_[i].order ||
+        canvases_[i]->overrideSorting != sorting_[i].overrideSorting) {
+      return false;
+    }
+  }
+  return true;
+}
+
 const std::vector<Interface::Element>& Interface::Elements() const {
-  layers_.clear();
-  for (const auto& o : world_->objects()) {
-    if (!o->parent() && !o->isTemplate()) FindLayers(*o, false);
-  }
-  // By sort order, ties in hierarchy order; an insertion sort keeps it stable without a
-  // buffer, and there are only a handful of canvases.
-  for (size_t i = 1; i < layers_.size(); ++i) {
-    const Layer l = layers_[i];
-    size_t j = i;
-    for (; j > 0 && layers_[j - 1].order > l.order; --j)
-      layers_[j] = layers_[j - 1];
-    layers_[j] = l;
-  }
+  if (canvasesVersion_ != world_->hierarchyVersion()) FindCanvases();
+  if (ElementsCurrent()) return elements_;
+  elementsVersion_ = world_->hierarchyVersion();
+  elementsEnabledVersion_ = world_->enabledVersion();
+  sorting_.clear();
+  for (const Canvas* c : canvases_)
+    sorting_.push_back({c->sortOrder, c->overrideSorting});
+  FindLayers();
   elements_.clear();
   for (const Layer& l : layers_)
     Collect(*l.root, true);

@@ -58,7 +58,8 @@ class Interface : public FrameSystem {
 
   // Every shown element of every active canvas, in drawing order: canvases by sort order
   // (ties in hierarchy order), inside each one hierarchy order, parents before children.
-  // Rebuilt on each call into a kept buffer, so it is valid until the next call.
+  // Kept until the hierarchy, a component's enabled flag or a canvas's sorting changes, so a
+  // frame's hit tests and drawing share one list; valid until the next call.
   const std::vector<Element>& Elements() const;
 
   Button* pressedButton() const { return pressed_.get(); }
@@ -69,10 +70,16 @@ class Interface : public FrameSystem {
     SceneObject* root = nullptr;
     int order = 0;
   };
-  void FindLayers(SceneObject& object, bool insideCanvas) const;
+  // A canvas's sorting as the kept elements were built with it.
+  struct Sorting {
+    int order = 0;
+    bool overrideSorting = false;
+  };
+  bool ElementsCurrent() const;
+  void FindLayers() const;
   void Collect(SceneObject& object, bool layerRoot) const;
   void CollectRects(SceneObject& object, std::vector<RectTransform*>& out);
-  void FindCanvases();
+  void FindCanvases() const;
   void FitCanvas(Canvas& canvas);
 
   World* world_;
@@ -82,9 +89,13 @@ class Interface : public FrameSystem {
   Ptr<Button> pressed_;
   mutable std::vector<Element> elements_;
   mutable std::vector<Layer> layers_;
-  // The canvases of live objects, in the order their objects were made.
-  std::vector<Canvas*> canvases_;
-  uint64_t canvasesVersion_ = ~uint64_t{0};
+  mutable uint64_t elementsVersion_ = ~uint64_t{0};
+  mutable uint64_t elementsEnabledVersion_ = ~uint64_t{0};
+  // The canvases of live objects, in the order their objects were made, and their sorting
+  // when the elements were last built.
+  mutable std::vector<Canvas*> canvases_;
+  mutable std::vector<Sorting> sorting_;
+  mutable uint64_t canvasesVersion_ = ~uint64_t{0};
   uint64_t laidOutVersion_ = ~uint64_t{0};
   glm::vec2 laidOutScreen_{-1.0f};
   std::vector<RectTransform*> relayout_;

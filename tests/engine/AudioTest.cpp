@@ -129,6 +129,25 @@ TEST_F(AudioTest, OneShotsOverlapAndABurstNeverStealsALoop) {
   EXPECT_LE(mixer->lastBlockSize(), eng::AudioMixer::kMaxBlock);
 }
 
+TEST_F(AudioTest, WithoutASinkSoundsEndWhenTheyWouldHaveBeenHeardToEnd) {
+  // The frame in which a sound at an odd pitch stops, heard and unheard.
+  auto framesPlayed = [this] {
+    eng::AudioSource& s = Source("flat");
+    s.Stop();
+    s.pitch = 0.37f;
+    s.Play();
+    int frames = 0;
+    for (; s.isPlaying() && frames < 1000; ++frames)
+      Frames(1, 1.0f / 60.0f);
+    return frames;
+  };
+  const int heard = framesPlayed();
+  mixer->sink = nullptr;
+  EXPECT_EQ(framesPlayed(), heard);
+  EXPECT_NEAR(heard, 0.1 / 0.37 * 60.0, 1.0);
+  EXPECT_EQ(mixer->lastBlockSize(), 0);
+}
+
 TEST(SynthTest, TonesAreSeededShapedAndFaded) {
   eng::AudioClip a, b;
   eng::Tone noise{eng::Wave::Noise, 0, 0, 0.2f, 0.0f, 0.05f, 0.8f};

@@ -164,6 +164,20 @@ TEST_F(UiTest, CanvasesDrawAndTakeThePressBySortOrderTiesInHierarchyOrder) {
   EXPECT_EQ(names(), "Buy Dim Popup ");
   modal.SetActive(false);
   EXPECT_EQ(names(), "Buy Popup ");
+
+  // Ties go by where a canvas sits in the hierarchy, not by when it was made.
+  SceneObject& made = Element("Made", nullptr, {100, 100});
+  made.AddComponent<Image>();
+  auto& madeCanvas = made.AddComponent<eng::Canvas>();
+  SceneObject& sibling = Element("Sibling", button, {100, 100});
+  sibling.AddComponent<Image>();
+  auto& siblingCanvas = sibling.AddComponent<eng::Canvas>();
+  made.SetParent(button);
+  for (eng::Canvas* c : {&madeCanvas, &siblingCanvas}) {
+    c->overrideSorting = true;
+    c->sortOrder = 20;
+  }
+  EXPECT_EQ(names(), "Buy Popup Sibling Made ");
 }
 
 TEST_F(UiTest, LayoutFollowsNewCanvasesAndChangedSettingsOnly) {

@@ -353,6 +353,52 @@ TEST_F(WorldTest, FindsFollowCreationOrderAndSkipInactive) {
   EXPECT_EQ(world.FindPath("b/child"), &child);
 }
 
+// Asks for the tag of its own object as it is destroyed.
+class TagAsker : public eng::ComponentOf<TagAsker> {
+ public:
+  SceneObject** answer = nullptr;
+  void OnDestroyed() override { *answer = world().FindWithTag(object().tag()); }
+};
+
+TEST_F(WorldTest, TagFindsFollowTagChangesShowsAndDestruction) {
+  SceneObject& a = world.CreateObject("a");
+  SceneObject& b = world.CreateObject("b");
+  b.SetTag("Player");
+  EXPECT_EQ(world.FindWithTag("Player"), &b);
+  a.SetTag("Player");
+  EXPECT_EQ(world.FindWithTag("Player"), &a);
+  a.SetActive(false);
+  EXPECT_EQ(world.FindWithTag("Player"), &b);
+  EXPECT_EQ(world.FindWithTag("Nobody"), nullptr);
+  SceneObject& c = world.CreateObject("c");
+  c.SetTag("Nobody");
+  EXPECT_EQ(world.FindWithTag("Nobody"), &c);
+
+  SceneObject* asked = &b;
+  b.AddComponent<TagAsker>().answer = &asked;
+  world.Destroy(b);
+  world.Frame(0.02f);
+  EXPECT_EQ(asked, nullptr);  // never the object being destroyed
+  EXPECT_EQ(world.FindWithTag("Player"), nullptr);
+}
+
+TEST_F(WorldTest, ComponentsThatNeverTickLeaveTheStepAndTheRestKeepTheirOrder) {
+  SceneObject& o = world.CreateObject("o");
+  o.AddComponent<Linked>();  // no ticks of its own
+  auto& late = o.AddComponent<Recorder>("late");
+  late.SetEnabled(false);
+  o.AddComponent<Linked>();
+  o.AddComponent<Recorder>("early");
+  world.Frame(0.02f);
+  world.Frame(0.02f);
+  late.SetEnabled(true);
+  trace.clear();
+  world.Frame(0.02f);
+  world.Frame(0.02f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"late.first", "late.tick", "early.tick", "late.tick",
+                                             "early.tick"}));
+}
+
 // A family of classes: an abstract base, a concrete class and one derived from it.
 class Shape : public eng::ComponentBase<Shape> {
  public:
