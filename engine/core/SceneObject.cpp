@@ -63,6 +63,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent) {
     transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&transform_);
+    transform_.Moved();
   }
   if (worldPositionStays) {
     transform_.SetPosition(pos);
@@ -71,6 +72,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     transform_.localScale_ =
         glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                   ps.z != 0 ? scale.z / ps.z : scale.z);
+    transform_.Moved();
   }
   world_->OnActiveChanged(*this);
 }

@@ -17,12 +17,28 @@ glm::mat4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorld() const {
-  return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+const glm::mat4& Transform::localToWorld() const {
+  if (localToWorldStale_) {
+    localToWorld_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+    localToWorldStale_ = false;
+  }
+  return localToWorld_;
 }
 
-glm::mat4 Transform::worldToLocal() const {
-  return glm::inverse(localToWorld());
+const glm::mat4& Transform::worldToLocal() const {
+  if (worldToLocalStale_) {
+    worldToLocal_ = glm::inverse(localToWorld());
+    worldToLocalStale_ = false;
+  }
+  return worldToLocal_;
+}
+
+void Transform::Moved() {
+  worldToLocalStale_ = true;
+  if (localToWorldStale_) return;
+  localToWorldStale_ = true;
+  for (Transform* child : children_)
+    child->Moved();
 }
 
 glm::vec3 Transform::position() const {
@@ -40,11 +56,13 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(world, 1.0f)) : world;
+  Moved();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  Moved();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& rot) {
@@ -77,6 +95,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
   localRotation_ = Euler(d);
+  Moved();
 }
 glm::vec3 Transform::eulerAngles() const {
   return ToEuler(rotation());
@@ -87,6 +106,7 @@ void Transform::SetEulerAngles(const glm::vec3& d) {
 
 void Transform::Rotate(const glm::vec3& degrees) {
   localRotation_ = glm::normalize(localRotation_ * Euler(degrees));
+  Moved();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -120,6 +140,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  Moved();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -24,9 +24,18 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Moved();
+  }
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -45,15 +54,19 @@ class Transform {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
   glm::mat4 localMatrix() const;
-  glm::mat4 localToWorld() const;
-  glm::mat4 worldToLocal() const;
+  // Kept until this placement or one above it changes; the same numbers as computing them anew.
+  const glm::mat4& localToWorld() const;
+  const glm::mat4& worldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
 
   // Rotates by Euler degrees in local space (the order above).
   void Rotate(const glm::vec3& degrees);
-  void Translate(const glm::vec3& delta) { localPosition_ += delta; }
+  void Translate(const glm::vec3& delta) {
+    localPosition_ += delta;
+    Moved();
+  }
 
   Transform* parent() const { return parent_; }
   // Re-parents; with worldPositionStays the world placement is kept, otherwise the local one.
@@ -71,6 +84,8 @@ class Transform {
   friend class SceneObject;
   friend class World;
   void DetachFromParent();
+  // This placement or its parent changed: the kept matrices here and below are made again.
+  void Moved();
 
   SceneObject* owner_;
   glm::vec3 localPosition_{0.0f};
@@ -78,6 +93,11 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Stale matrices here mean stale ones in every child too, so marking stops at a stale one.
+  mutable glm::mat4 localToWorld_{1.0f};
+  mutable glm::mat4 worldToLocal_{1.0f};
+  mutable bool localToWorldStale_ = true;
+  mutable bool worldToLocalStale_ = true;
 };
 
 }  // namespace eng

@@ -108,6 +108,7 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemp
   if (parent) {
     ref.transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&ref.transform_);
+    ref.transform_.Moved();
   }
   return ref;
 }
@@ -181,6 +182,7 @@ SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent
   SceneObject& copy = Instantiate(original, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
   copy.transform_.localPosition_ = original.transform_.localPosition_;
   copy.transform_.localRotation_ = original.transform_.localRotation_;
+  copy.transform_.Moved();
   return copy;
 }
 
@@ -201,6 +203,7 @@ SceneObject& World::Instantiate(const SceneObject& original, const glm::vec3& po
     dst.transform_.localPosition_ = src.transform_.localPosition_;
     dst.transform_.localRotation_ = src.transform_.localRotation_;
     dst.transform_.localScale_ = src.transform_.localScale_;
+    dst.transform_.Moved();
     objectMap[&src] = &dst;
     for (const auto& c : src.components_) {
       auto clone = c->Clone();
@@ -221,6 +224,7 @@ SceneObject& World::Instantiate(const SceneObject& original, const glm::vec3& po
   if (parent) {
     root.transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&root.transform_);
+    root.transform_.Moved();
     if (parent->template_) {
       for (auto& entry : objectMap)
         entry.second->template_ = true;

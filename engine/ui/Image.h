@@ -8,7 +8,7 @@
 namespace eng {
 
 // A picture filling its rectangle, tinted by its colour; no sprite draws the plain colour.
-class Image : public ComponentOf<Image>, public Graphic {
+class Image : public ComponentOf<Image, Graphic> {
  public:
   std::string sprite;
 

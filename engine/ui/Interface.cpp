@@ -157,7 +157,7 @@ void Interface::Collect(SceneObject& object, bool layerRoot) const {
     if (nested && nested->overrideSorting) return;  // drawn in its own turn
   }
   for (const auto& c : object.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = ComponentCast<Graphic>(c.get());
     if (!g || !c->enabled() || c->destroyed()) continue;
     elements_.push_back({c.get(), g, object.GetComponent<RectTransform>()});
   }

@@ -22,7 +22,7 @@ enum class TextAlignment {
 // A text label drawn in its rectangle. With best fit (the default) it never runs out of the
 // rectangle: it shrinks from fontSize down to minFontSize, staying on one line whenever some
 // size allows it, and wraps at spaces only when even the smallest does not.
-class Text : public ComponentOf<Text>, public Graphic {
+class Text : public ComponentOf<Text, Graphic> {
  public:
   std::string text;
   int fontSize = 40;

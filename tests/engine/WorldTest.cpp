@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -548,6 +549,57 @@ TEST(TransformTest, ReparentingKeepsWorldPlacementOrLocal) {
   EXPECT_NEAR(c.transform().position().z, 0, 1e-4);
 }
 
+// The kept matrices must follow every way a placement can change, at any depth.
+TEST(TransformTest, KeptMatricesFollowEveryChangeAboveAndBelow) {
+  eng::MemoryStore store;
+  World w(store);
+  SceneObject& root = w.CreateObject("root");
+  SceneObject& mid = w.CreateObject("mid", &root);
+  SceneObject& leaf = w.CreateObject("leaf", &mid);
+  leaf.transform().SetLocalPosition({0, 0, 1});
+  auto at = [&] { return leaf.transform().TransformPoint({0, 0, 0}); };
+  auto fresh = [&] {
+    glm::mat4 m(1.0f);
+    for (const eng::Transform* t = &leaf.transform(); t; t = t->parent())
+      m = t->localMatrix() * m;
+    return glm::vec3(m[3]);
+  };
+  const std::vector<std::function<void()>> changes = {
+      [&] {
+        root.transform().SetLocalPosition({5, 0, 0});
+      },
+      [&] {
+        mid.transform().Rotate({0, 90, 0});
+      },
+      [&] {
+        root.transform().SetLocalScale({2, 2, 2});
+      },
+      [&] {
+        mid.transform().Translate({0, 1, 0});
+      },
+      [&] {
+        mid.transform().SetPosition({0, 0, 0});
+      },
+      [&] {
+        root.transform().SetRotation(eng::Transform::Euler({0, 0, 90}));
+      },
+      [&] {
+        mid.transform().SetLocalEulerAngles({30, 0, 0});
+      },
+      [&] { mid.SetParent(nullptr, false); },
+      [&] { mid.SetParent(&root, true); },
+      [&] { leaf.SetParent(&root, false); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    (void)at();  // keeps the matrices before the change
+    changes[i]();
+    const glm::vec3 got = at(), want = fresh();
+    EXPECT_NEAR(glm::distance(got, want), 0.0f, 1e-5f) << "change " << i;
+    EXPECT_NEAR(glm::distance(leaf.transform().InverseTransformPoint(got), glm::vec3(0)), 0.0f,
+                1e-4f)
+        << "change " << i;
+  }
+}
 TEST(TransformTest, EulerAnglesRoundTripInZxyOrder) {
   const glm::vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {350, 5, 90}, {45, 0, 0}};
   for (const glm::vec3& e : cases) {
