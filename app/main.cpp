@@ -17,7 +17,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Inspector.h"
-#include "engine/platform/RenderStageMark.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/platform/WindowRunner.h"
@@ -55,8 +54,6 @@ int NoWindow(const std::string& why) {
 int RunWindowed(eng::World& world, eng::Window& window, const eng::Options& options,
                 const std::vector<eng::Driver*>& drivers, game::RecordReplay& tools) {
   eng::Log::Write("window: " + window.description());
-  auto inspector = std::make_unique<eng::Inspector>(options.extra.count("--inspector") > 0);
-  world.AddSystem(std::make_unique<eng::RenderStageMark>(inspector->stages()));
   auto& renderer = world.AddSystem(std::make_unique<eng::Renderer>());
   auto* input = world.GetSystem<eng::Input>();
   if (!renderer.Init() || !input) {
@@ -80,7 +77,10 @@ int RunWindowed(eng::World& world, eng::Window& window, const eng::Options& opti
   };
   events.SetSizes(window.windowSize(), window.drawableSize());
   // Last, so it draws over the finished frame.
-  world.AddSystem(std::move(inspector)).Attach(events);
+  auto& inspector =
+      world.AddSystem(std::make_unique<eng::Inspector>(options.extra.count("--inspector") > 0));
+  inspector.Attach(events);
+  inspector.ObserveFrames(world);
   eng::WindowRunner runner(world, options, window, renderer, events);
   const int code = runner.Run(drivers);
   // The overlay dies with this call; nothing may draw through it afterwards.

@@ -83,25 +83,19 @@ bool Inspector::Start() {
 }
 
 void Inspector::ReadInput(World& world) {
-  stages_.FrameStart();
   if (const Input* input = world.GetSystem<Input>(); input && input->GetKeyDown(Key::F1)) {
     open_ = !open_;
   }
   panels_.ApplyEdits(world);
 }
 
-void Inspector::PhysicsStep(World&, float) {
-  stages_.Mark(FrameStages::kInputPhysics);
-}
-
 void Inspector::Render(World& world) {
-  stages_.Mark(FrameStages::kRender);
   if (!open_ || !Start()) return;
   ImGui::SetCurrentContext(context_);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  panels_.Draw(world, stages_);
+  panels_.Draw(world, frames_);
   ImGui::Render();
   // Over whatever the renderer left: its post pass may end on another framebuffer.
   const ImGuiIO& io = ImGui::GetIO();
@@ -109,7 +103,6 @@ void Inspector::Render(World& world) {
   glViewport(0, 0, static_cast<int>(io.DisplaySize.x * io.DisplayFramebufferScale.x),
              static_cast<int>(io.DisplaySize.y * io.DisplayFramebufferScale.y));
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  stages_.Mark(FrameStages::kInspector);
 }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/FrameSystem.h"
-#include "engine/platform/FrameStages.h"
+#include "engine/platform/FrameStageHistory.h"
 #include "engine/platform/InspectorPanels.h"
 
 struct ImGuiContext;
@@ -12,8 +12,9 @@ class WindowEvents;
 
 // The windowed game's debugging overlay, drawn with Dear ImGui over the finished frame: the
 // scene tree, the selected object's components and fields, the store, and the frame's
-// stages. F1 opens and closes it; closed, it costs the frame nothing but its time marks. It
-// needs the window's GL context to be current from its first draw to its destruction.
+// stages. F1 opens and closes it; closed, it costs the frame nothing but the frame graph's
+// clock reads. It needs the window's GL context to be current from its first draw to its
+// destruction.
 class Inspector final : public FrameSystem {
  public:
   explicit Inspector(bool open = false) : open_(open) {}
@@ -23,11 +24,12 @@ class Inspector final : public FrameSystem {
 
   // While open, the window's mouse and keys go to the overlay when it wants them.
   void Attach(WindowEvents& events);
-  FrameStages& stages() { return stages_; }
+  // The frame graph follows `world`'s frames through its frame observer, ahead of any
+  // profiler already installed there.
+  void ObserveFrames(World& world) { frames_.Install(world); }
   bool open() const { return open_; }
 
   void ReadInput(World& world) override;
-  void PhysicsStep(World& world, float dt) override;
   void Render(World& world) override;
 
  private:
@@ -37,7 +39,7 @@ class Inspector final : public FrameSystem {
   bool started_ = false;
   bool failed_ = false;
   ImGuiContext* context_ = nullptr;
-  FrameStages stages_;
+  FrameStageHistory frames_;
   InspectorPanels panels_;
 };
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/FrameStages.h"
+#include "engine/platform/FrameStageHistory.h"
 #include "engine/runner/StateDump.h"
 #include "engine/store/PrefStore.h"
 
@@ -37,7 +37,7 @@ const char* TypeText(const PrefStore::Value& v) {
 
 }  // namespace
 
-void InspectorPanels::Draw(World& world, const FrameStages& stages) {
+void InspectorPanels::Draw(World& world, const FrameStageHistory& frames) {
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(std::min(480.0f, screen.x - 16), screen.y * 0.6f),
@@ -52,7 +52,7 @@ void InspectorPanels::Draw(World& world, const FrameStages& stages) {
       ImGui::EndTabItem();
     }
     if (ImGui::BeginTabItem("Frame")) {
-      FrameTab(stages);
+      FrameTab(frames);
       ImGui::EndTabItem();
     }
     ImGui::EndTabBar();
@@ -147,20 +147,20 @@ void InspectorPanels::StoreTab(World& world) {
   ImGui::EndTable();
 }
 
-void InspectorPanels::FrameTab(const FrameStages& stages) {
+void InspectorPanels::FrameTab(const FrameStageHistory& frames) {
+  using History = FrameStageHistory;
   float total = 0.0f;
-  for (int s = 0; s < FrameStages::kStages; ++s)
-    total += stages.average(static_cast<FrameStages::Stage>(s));
-  ImGui::Text("%.2f ms a frame over the last %d frames", total, FrameStages::kHistory);
-  for (int s = 0; s < FrameStages::kStages; ++s) {
-    const auto stage = static_cast<FrameStages::Stage>(s);
-    const auto& history = stages.history(stage);
+  for (size_t row = 0; row < History::kRows; ++row)
+    total += frames.average(row);
+  ImGui::Text("%.2f ms a frame over the last %d frames", total, History::kHistory);
+  for (size_t row = 0; row < History::kRows; ++row) {
+    const auto& history = frames.history(row);
     const float peak = *std::max_element(history.begin(), history.end());
     char overlay[64];
-    std::snprintf(overlay, sizeof overlay, "%.2f ms", stages.average(stage));
-    ImGui::PlotLines(FrameStages::kNames[s], history.data(), FrameStages::kHistory,
-                     (stages.newest() + 1) % FrameStages::kHistory, overlay, 0.0f,
-                     std::max(peak, 1.0f), ImVec2(0, 44));
+    std::snprintf(overlay, sizeof overlay, "%.2f ms", frames.average(row));
+    ImGui::PlotLines(History::Name(row), history.data(), History::kHistory,
+                     (frames.newest() + 1) % History::kHistory, overlay, 0.0f, std::max(peak, 1.0f),
+                     ImVec2(0, 32));
   }
 }
 

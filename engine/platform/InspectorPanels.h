@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class FrameStages;
+class FrameStageHistory;
 class SceneObject;
 class World;
 
@@ -17,7 +17,7 @@ class World;
 // does not keep them.
 class InspectorPanels {
  public:
-  void Draw(World& world, const FrameStages& stages);
+  void Draw(World& world, const FrameStageHistory& frames);
   void ApplyEdits(World& world);
 
  private:
@@ -32,7 +32,7 @@ class InspectorPanels {
   void Tree(SceneObject& object);
   void Components(World& world);
   void StoreTab(World& world);
-  void FrameTab(const FrameStages& stages);
+  void FrameTab(const FrameStageHistory& frames);
 
   uint64_t selected_ = 0;
   std::vector<Edit> edits_;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include <stb/stb_image.h>
 #include <stb/stb_truetype.h>
@@ -22,6 +23,43 @@ constexpr int kWhiteRows = 4;
 
 bool IsSpace(uint32_t c) {
   return c == ' ';
+}
+
+// The font file's bytes; nothing, said in the log, when there is no such file.
+std::optional<std::vector<unsigned char>> ReadFontFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (path.empty() || !f) {
+    Log::Write(
+        "no interface font found (install fonts-dejavu-core or set TAPDRIVE_FONT); "
+        "texts are not drawn");
+    return std::nullopt;
+  }
+  return std::vector<unsigned char>{std::istreambuf_iterator<char>(f), {}};
+}
+
+bool OpenFont(const std::string& path, const std::vector<unsigned char>& data,
+              stbtt_fontinfo& info) {
+  if (data.empty() ||
+      !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    Log::Write("'" + path + "' is not a font file; texts are not drawn");
+    return false;
+  }
+  return true;
+}
+
+// Rasterises the glyphs from `first` on into the font rows of `pixels`, above the white block.
+bool PackGlyphs(const std::vector<unsigned char>& font, uint8_t* pixels, uint32_t first,
+                std::vector<stbtt_packedchar>& packed) {
+  constexpr int size = FontAtlas::kSize;
+  stbtt_pack_context pc;
+  if (!stbtt_PackBegin(&pc, pixels, size, size - kWhiteRows, size, 1, nullptr)) return false;
+  stbtt_PackSetOversampling(&pc, 2, 2);
+  const int ok =
+      stbtt_PackFontRange(&pc, font.data(), 0, STBTT_POINT_SIZE(FontAtlas::kBakePixels),
+                          static_cast<int>(first), static_cast<int>(packed.size()), packed.data());
+  stbtt_PackEnd(&pc);
+  if (!ok) Log::Write("the interface font does not fit its atlas; texts are not drawn");
+  return ok != 0;
 }
 
 }  // namespace
@@ -141,6 +179,17 @@ int FontAtlas::LoadSprites(const std::string& dir) {
 }
 
 bool FontAtlas::Load(const std::string& fontPath) {
+  Clear();
+  const std::optional<std::vector<unsigned char>> data = ReadFontFile(fontPath);
+  if (!data) return false;
+  stbtt_fontinfo info;
+  if (!OpenFont(fontPath, *data, info) || !BakeGlyphs(*data)) return false;
+  ReadMetrics(info);
+  hasFont_ = true;
+  return true;
+}
+
+void FontAtlas::Clear() {
   pixels_.assign(static_cast<size_t>(kSize) * kHeight, 0);
   sprites_.clear();
   shelf_ = {0, kSize};
@@ -151,43 +200,11 @@ bool FontAtlas::Load(const std::string& fontPath) {
   }
   glyphs_.assign(kCount, Glyph{});
   hasFont_ = false;
+}
 
-  std::ifstream f(fontPath, std::ios::binary);
-  if (fontPath.empty() || !f) {
-    Log::Write(
-        "no interface font found (install fonts-dejavu-core or set TAPDRIVE_FONT); "
-        "texts are not drawn");
-    return false;
-  }
-  const std::vector<unsigned char> data{std::istreambuf_iterator<char>(f), {}};
-  stbtt_fontinfo info;
-  if (data.empty() ||
-      !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
-    Log::Write("'" + fontPath + "' is not a font file; texts are not drawn");
-    return false;
-  }
-
+bool FontAtlas::BakeGlyphs(const std::vector<unsigned char>& font) {
   std::vector<stbtt_packedchar> packed(kCount);
-  stbtt_pack_context pc;
-  if (!stbtt_PackBegin(&pc, pixels_.data(), kSize, kSize - kWhiteRows, kSize, 1, nullptr)) {
-    return false;
-  }
-  stbtt_PackSetOversampling(&pc, 2, 2);
-  const int ok =
-      stbtt_PackFontRange(&pc, data.data(), 0, STBTT_POINT_SIZE(kBakePixels),
-                          static_cast<int>(kFirst), static_cast<int>(kCount), packed.data());
-  stbtt_PackEnd(&pc);
-  if (!ok) {
-    Log::Write("the interface font does not fit its atlas; texts are not drawn");
-    return false;
-  }
-
-  const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakePixels);
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  ascent_ = static_cast<float>(ascent) * scale;
-  lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
-
+  if (!PackGlyphs(font, pixels_.data(), kFirst, packed)) return false;
   for (uint32_t i = 0; i < kCount; ++i) {
     float x = 0.0f, y = 0.0f;
     stbtt_aligned_quad q;
@@ -202,8 +219,15 @@ bool FontAtlas::Load(const std::string& fontPath) {
     g.uvMax = {q.s1, q.t0 * rows};
     g.advance = x;
   }
-  hasFont_ = true;
   return true;
+}
+
+void FontAtlas::ReadMetrics(const stbtt_fontinfo& info) {
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakePixels);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  ascent_ = static_cast<float>(ascent) * scale;
+  lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
 }
 
 const FontAtlas::Glyph& FontAtlas::GlyphFor(uint32_t codepoint) const {

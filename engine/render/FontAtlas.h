@@ -10,6 +10,8 @@
 
 #include "engine/ui/Text.h"
 
+struct stbtt_fontinfo;
+
 namespace eng {
 
 // One glyph (or the plain block) placed by the text layout: a rectangle in the text
@@ -95,6 +97,13 @@ class FontAtlas {
   };
   static constexpr uint32_t kFirst = 32;
   static constexpr uint32_t kCount = 224;  // to U+00FF
+
+  // Back to the white block alone: no font, no sprites.
+  void Clear();
+  // Rasterises the font into the atlas and notes where each glyph lies; false when it does not
+  // fit.
+  bool BakeGlyphs(const std::vector<unsigned char>& font);
+  void ReadMetrics(const stbtt_fontinfo& info);
 
   const Glyph& GlyphFor(uint32_t codepoint) const;
   void BreakLines(std::string_view text, float scale, float maxWidth);

@@ -26,6 +26,35 @@ unsigned MakeTexture(const std::vector<uint8_t>& rgba) {
   return id;
 }
 
+// The striped texture every "_MainTex" draws with: light and darker bands along v.
+std::vector<uint8_t> StripesImage() {
+  std::vector<uint8_t> stripes(kStripeSize * kStripeSize * 4);
+  for (int y = 0; y < kStripeSize; ++y) {
+    const uint8_t v = ((y / (kStripeSize / 4)) % 2) ? 150 : 255;
+    for (int x = 0; x < kStripeSize; ++x) {
+      uint8_t* p = &stripes[static_cast<size_t>((y * kStripeSize + x) * 4)];
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+  }
+  return stripes;
+}
+
+// The blob: white, its alpha falling smoothly from the middle to nothing at the rim, for soft
+// shadows and glows on a plane.
+std::vector<uint8_t> BlobImage() {
+  std::vector<uint8_t> blob(kStripeSize * kStripeSize * 4, 255);
+  for (int y = 0; y < kStripeSize; ++y) {
+    for (int x = 0; x < kStripeSize; ++x) {
+      const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / (kStripeSize * 0.5f) - 1.0f;
+      const float a = glm::clamp(1.0f - glm::length(d), 0.0f, 1.0f);
+      blob[static_cast<size_t>((y * kStripeSize + x) * 4 + 3)] =
+          static_cast<uint8_t>(255.0f * a * a * (3.0f - 2.0f * a));
+    }
+  }
+  return blob;
+}
+
 }  // namespace
 
 MeshPass::~MeshPass() {
@@ -39,9 +68,16 @@ MeshPass::~MeshPass() {
 MeshPass::MeshPass(ShaderTarget target) : program_(shaders::kMesh, target) {}
 
 void MeshPass::Init() {
-  // All the unit meshes in one vertex and one index buffer.
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
+  PackMeshes(vertices, indices);
+  UploadMeshes(vertices, indices);
+  stripes_ = MakeTexture(StripesImage());
+  blob_ = MakeTexture(BlobImage());
+  items_.reserve(1024);
+}
+
+void MeshPass::PackMeshes(std::vector<MeshVertex>& vertices, std::vector<uint32_t>& indices) {
   for (int k = 0; k < kMeshKindCount; ++k) {
     const PrimitiveMesh m = PrimitiveMesh::Build(static_cast<MeshKind>(k));
     ranges_[static_cast<size_t>(k)] = {static_cast<int>(indices.size()),
@@ -50,6 +86,10 @@ void MeshPass::Init() {
     vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
     indices.insert(indices.end(), m.indices.begin(), m.indices.end());
   }
+}
+
+void MeshPass::UploadMeshes(const std::vector<MeshVertex>& vertices,
+                            const std::vector<uint32_t>& indices) {
   GL_CHECK(glGenVertexArrays(1, &vao_));
   GL_CHECK(glBindVertexArray(vao_));
   GL_CHECK(glGenBuffers(1, &vertexBuffer_));
@@ -62,6 +102,18 @@ void MeshPass::Init() {
   GL_CHECK(glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                         static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                         GL_STATIC_DRAW));
+  DescribeVertices();
+  GL_CHECK(glGenBuffers(1, &instanceBuffer_));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_));
+  // Each run points these at its part of the buffer as it draws.
+  for (GLuint a = 3; a <= 8; ++a) {
+    GL_CHECK(glEnableVertexAttribArray(a));
+    GL_CHECK(glVertexAttribDivisor(a, 1));
+  }
+  GL_CHECK(glBindVertexArray(0));
+}
+
+void MeshPass::DescribeVertices() {
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   GL_CHECK(glEnableVertexAttribArray(0));
   GL_CHECK(glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -72,38 +124,6 @@ void MeshPass::Init() {
   GL_CHECK(glEnableVertexAttribArray(2));
   GL_CHECK(glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                                  reinterpret_cast<void*>(offsetof(MeshVertex, uv))));
-  GL_CHECK(glGenBuffers(1, &instanceBuffer_));
-  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_));
-  for (GLuint a = 3; a <= 8; ++a) {
-    GL_CHECK(glEnableVertexAttribArray(a));
-    GL_CHECK(glVertexAttribDivisor(a, 1));
-  }
-  GL_CHECK(glBindVertexArray(0));
-
-  // The striped texture every "_MainTex" draws with: light and darker bands along v.
-  std::vector<uint8_t> stripes(kStripeSize * kStripeSize * 4);
-  for (int y = 0; y < kStripeSize; ++y) {
-    const uint8_t v = ((y / (kStripeSize / 4)) % 2) ? 150 : 255;
-    for (int x = 0; x < kStripeSize; ++x) {
-      uint8_t* p = &stripes[static_cast<size_t>((y * kStripeSize + x) * 4)];
-      p[0] = p[1] = p[2] = v;
-      p[3] = 255;
-    }
-  }
-  stripes_ = MakeTexture(stripes);
-  // The blob: white, its alpha falling smoothly from the middle to nothing at the rim, for
-  // soft shadows and glows on a plane.
-  std::vector<uint8_t> blob(kStripeSize * kStripeSize * 4, 255);
-  for (int y = 0; y < kStripeSize; ++y) {
-    for (int x = 0; x < kStripeSize; ++x) {
-      const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / (kStripeSize * 0.5f) - 1.0f;
-      const float a = glm::clamp(1.0f - glm::length(d), 0.0f, 1.0f);
-      blob[static_cast<size_t>((y * kStripeSize + x) * 4 + 3)] =
-          static_cast<uint8_t>(255.0f * a * a * (3.0f - 2.0f * a));
-    }
-  }
-  blob_ = MakeTexture(blob);
-  items_.reserve(1024);
 }
 
 void MeshPass::Begin(const glm::mat4& m) {
@@ -212,8 +232,15 @@ void MeshPass::SortAndPack(const glm::vec3& cameraPosition) {
 int MeshPass::Draw(const FrameView& view) {
   if (items_.empty() || !program_.Use()) return 0;
   SortAndPack(view.cameraPosition);
-
   GL_CHECK(glBindVertexArray(vao_));
+  UploadInstances();
+  SetViewAndLight(view);
+  const int calls = DrawRuns();
+  ResetState();
+  return calls;
+}
+
+void MeshPass::UploadInstances() {
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_));
   const size_t bytes = instances_.size() * sizeof(float);
   if (bytes > instanceCapacity_) {
@@ -222,7 +249,9 @@ int MeshPass::Draw(const FrameView& view) {
                           GL_STREAM_DRAW));
   }
   GL_CHECK(glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data()));
+}
 
+void MeshPass::SetViewAndLight(const FrameView& view) {
   program_.Set(shaders::kMeshViewProjection, view.viewProjection);
   program_.Set(shaders::kMeshLightDir, view.lightDirection);
   program_.Set(shaders::kMeshLightColor, view.lightColor);
@@ -234,7 +263,9 @@ int MeshPass::Draw(const FrameView& view) {
   GL_CHECK(glEnable(GL_DEPTH_TEST));
   GL_CHECK(glDepthFunc(GL_LESS));
   GL_CHECK(glEnable(GL_CULL_FACE));
+}
 
+int MeshPass::DrawRuns() {
   int calls = 0;
   size_t begin = 0;
   for (size_t i = 1; i <= items_.size(); ++i) {
@@ -255,12 +286,16 @@ int MeshPass::Draw(const FrameView& view) {
     calls += DrawRun(begin, i);
     begin = i;
   }
+  return calls;
+}
+
+// What the other passes expect to find.
+void MeshPass::ResetState() {
   GL_CHECK(glDisable(GL_CULL_FACE));
   GL_CHECK(glFrontFace(GL_CCW));
   GL_CHECK(glDisable(GL_BLEND));
   GL_CHECK(glDepthMask(GL_TRUE));
   GL_CHECK(glBindVertexArray(0));
-  return calls;
 }
 
 }  // namespace eng

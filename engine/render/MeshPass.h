@@ -12,6 +12,8 @@
 
 namespace eng {
 
+struct MeshVertex;
+
 // The scene's mesh renderers, lit by one directional light and the sky's colours. Items are
 // gathered each frame into kept buffers, sorted by mesh and texture, and drawn as instanced
 // batches: one draw call per run of equal mesh and texture, the material colour and texture
@@ -53,10 +55,21 @@ class MeshPass {
     int indexCount = 0;
     int baseVertex = 0;
   };
+  // Every unit mesh into one vertex and one index list, noting where each lies.
+  void PackMeshes(std::vector<MeshVertex>& vertices, std::vector<uint32_t>& indices);
+  // The vertex array: the meshes' buffers and the instance attributes.
+  void UploadMeshes(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices);
+  void DescribeVertices();
+
   // Opaque runs of equal mesh and texture first, then transparent far to near; the instance
   // data in that order.
   void SortAndPack(const glm::vec3& cameraPosition);
+  void UploadInstances();
+  void SetViewAndLight(const FrameView& view);
+  // One draw call per run of equal mesh, texture, transparency and winding.
+  int DrawRuns();
   int DrawRun(size_t begin, size_t end);
+  void ResetState();
 
   // The view's six planes (x, y, z the inward normal, w the offset), for the culling test.
   std::array<glm::vec4, 6> planes_{};

@@ -7,11 +7,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/HeapCount.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/FrameStageHistory.h"
 #include "engine/runner/FrameProfiler.h"
 #include "engine/runner/Runner.h"
 #include "engine/store/MemoryStore.h"
@@ -74,6 +76,12 @@ class Busy : public eng::ComponentOf<Busy> {
   }
   int frame = 0;
   std::shared_ptr<std::vector<int>> kept;
+};
+
+// Its frame ticks take at least 2 ms.
+class SlowTick : public eng::ComponentOf<SlowTick> {
+ public:
+  void Tick() override { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 };
 
 class FrameProfileTest : public ::testing::Test {
@@ -140,6 +148,42 @@ TEST_F(FrameProfileTest, TheGameWritesTheProfileOrSaysWhyNot) {
                                " --profile " + (dir / "missing" / "p.csv").string());
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.output.find("cannot write the profile"), std::string::npos) << bad.output;
+}
+
+TEST_F(FrameProfileTest, TheInspectorsFrameGraphAndTheProfileSeeTheSameFrames) {
+  eng::MemoryStore store;
+  eng::FrameProfiler profiler;
+  ASSERT_EQ(profiler.Open((dir / "both.csv").string()), "");
+  eng::FrameStageHistory graph;
+  {
+    eng::World world(store);
+    world.SetFrameObserver(&profiler);
+    graph.Install(world);
+    graph.Install(world);  // again: it must not pass the calls on to itself
+    world.CreateObject("slow").AddComponent<SlowTick>();
+    for (int i = 0; i < 4; ++i) {
+      world.Frame(0.01f);
+      eng::CommitFrame(world);
+    }
+  }
+  std::ostringstream summary;
+  profiler.Finish(summary);
+  const auto rows = ReadCsv(dir / "both.csv");
+  ASSERT_EQ(rows.size(), 5u);
+  const size_t ticks = static_cast<size_t>(eng::FrameStage::Ticks);
+  ASSERT_EQ(rows[0][1 + ticks], "ticks_us");
+  for (size_t row = 1; row < rows.size(); ++row)
+    EXPECT_GE(std::stof(rows[row][1 + ticks]), 2000.0f) << "profile row " << row;
+
+  // The graph files a frame as the next begins: the first three are in it, nothing older.
+  const auto& graphed = graph.history(ticks);
+  const auto back = [&graph](int frames) {
+    const int n = eng::FrameStageHistory::kHistory;
+    return static_cast<size_t>((graph.newest() - frames + n) % n);
+  };
+  for (int frame = 0; frame < 3; ++frame)
+    EXPECT_GE(graphed[back(frame)], 2.0f) << "graphed frame " << frame;
+  EXPECT_FLOAT_EQ(graphed[back(3)], 0.0f);
 }
 
 }  // namespace
