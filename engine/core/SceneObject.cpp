@@ -45,6 +45,21 @@ SceneObject* SceneObject::parent() const {
   return p ? &p->object() : nullptr;
 }
 
+SceneObject& SceneObject::Root() {
+  SceneObject* o = this;
+  while (SceneObject* p = o->parent())
+    o = p;
+  return *o;
+}
+
+const SceneObject& SceneObject::Root() const {
+  return const_cast<SceneObject*>(this)->Root();
+}
+
+void SceneObject::TreeChanged() {
+  Root().treeVersion_ = ++world_->treeStamps_;
+}
+
 void SceneObject::SetTag(std::string tag) {
   tag_ = std::move(tag);
   world_->OnTagChanged();
@@ -59,6 +74,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   const glm::vec3 pos = transform_.position();
   const glm::quat rot = transform_.rotation();
   const glm::vec3 scale = transform_.lossyScale();
+  TreeChanged();  // the tree it leaves
   transform_.DetachFromParent();
   if (parent) {
     transform_.parent_ = &parent->transform_;

@@ -47,6 +47,12 @@ class SceneObject : public Lifetime {
 
   SceneObject* parent() const;
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
+  SceneObject& Root();
+  const SceneObject& Root() const;
+  // Changes whenever anything in this object's whole tree (from its root down) is made,
+  // destroyed, shown, hidden, moved to or from another parent, or has a component switched on
+  // or off, so a system that watches one tree ignores changes elsewhere.
+  uint64_t treeVersion() const { return Root().treeVersion_; }
   // Direct child by name, or by a relative path "B/C".
   SceneObject* FindChild(const std::string& path) const;
 
@@ -74,6 +80,8 @@ class SceneObject : public Lifetime {
  private:
   friend class World;
   void Attach(std::unique_ptr<Component> c);
+  // Stamps the tree with a number no tree of the world had before.
+  void TreeChanged();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -88,6 +96,7 @@ class SceneObject : public Lifetime {
   bool destroyQueued_ = false;
   int sceneHandle_ = 0;
   uint64_t serial_ = 0;
+  uint64_t treeVersion_ = 0;  // kept on roots, unique in the world
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -110,6 +110,7 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemp
     parent->transform_.children_.push_back(&ref.transform_);
     ref.transform_.Moved();
   }
+  ref.TreeChanged();
   return ref;
 }
 
@@ -127,6 +128,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> c) {
   ref.object_ = &object;
   ref.serial_ = nextSerial_++;
   ++hierarchyVersion_;
+  object.TreeChanged();
   object.components_.push_back(std::move(c));
   components_.push_back(&ref);
   for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
@@ -146,6 +148,7 @@ void World::LogFailure(const Component& c, const char* call, const char* what) {
 
 void World::SyncComponent(Component& c) {
   ++enabledVersion_;
+  c.object_->TreeChanged();
   if (c.destroyed_ || c.object_->template_) return;
   const bool active = c.object_->activeInHierarchy();
   if (active && !c.created_) {
@@ -165,6 +168,7 @@ void World::SyncComponent(Component& c) {
 
 void World::OnActiveChanged(SceneObject& object) {
   ++hierarchyVersion_;
+  object.TreeChanged();
   if (object.template_ || building_) return;
   // A hook that shows or hides something appends past this call's range and drops its own.
   const size_t first = activeScratch_.size();
@@ -249,6 +253,7 @@ void World::AttachClones(std::vector<std::pair<SceneObject*, std::unique_ptr<Com
     raw->created_ = false;
     raw->notifiedEnabled_ = false;
     raw->started_ = false;
+    obj->TreeChanged();
     obj->components_.push_back(std::move(comp));
     components_.push_back(raw);
     for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
@@ -356,6 +361,10 @@ SceneObject* World::FindPath(const std::string& path) const {
 }
 
 void World::RunFirstFrameHooks() {
+  // A waiting component starts only once it is enabled and shown, which bumps enabledVersion_:
+  // with no such change since the last pass there is nothing to start.
+  if (firstFramePass_ == enabledVersion_) return;
+  firstFramePass_ = enabledVersion_;
   // Components created by a first-frame hook get theirs in the same pass, after it returns.
   for (size_t i = 0; i < pendingFirstFrame_.size(); ++i) {
     Component* c = pendingFirstFrame_[i];
@@ -389,6 +398,7 @@ void World::DestroyObjects(const std::vector<SceneObject*>& roots, bool withHook
   std::vector<SceneObject*> doomed;
   for (SceneObject* r : roots) {
     if (!r->destroyed_) CollectSubtree(*r, doomed);
+    r->TreeChanged();
   }
   if (doomed.empty()) return;
   for (SceneObject* o : doomed)
@@ -424,6 +434,7 @@ void World::DestroyQueued() {
     queue.swap(componentDestroyQueue_);
     for (Component* c : queue) {
       if (c->destroyed_) continue;
+      c->object_->TreeChanged();
       if (c->notifiedEnabled_) {
         c->notifiedEnabled_ = false;
         Guard(*c, "disable hook", [&] { c->OnDisable(); });

@@ -233,7 +233,9 @@ class World {
   uint64_t nextSerial_ = 1;
   uint64_t hierarchyVersion_ = 0;
   uint64_t enabledVersion_ = 0;
+  uint64_t firstFramePass_ = ~uint64_t{0};
   uint64_t tagsVersion_ = 0;
+  uint64_t treeStamps_ = 0;
   struct TagAnswer {
     std::string tag;
     SceneObject* object = nullptr;

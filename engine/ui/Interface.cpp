@@ -166,13 +166,13 @@ void Interface::Collect(SceneObject& object, bool layerRoot) const {
 }
 
 bool Interface::ElementsCurrent() const {
-  if (elementsVersion_ != world_->hierarchyVersion() ||
-      elementsEnabledVersion_ != world_->enabledVersion() || sorting_.size() != canvases_.size()) {
-    return false;
-  }
+  if (built_.size() != canvases_.size()) return false;
   for (size_t i = 0; i < canvases_.size(); ++i) {
-    if (canvases_[i]->sortOrder != sorting_[i].order ||
-        canvases_[i]->overrideSorting != sorting_[i].overrideSorting) {
+    const Canvas* c = canvases_[i];
+    const SceneObject& root = c->object().Root();
+    const Built& b = built_[i];
+    if (b.canvas != c || b.root != &root || b.treeVersion != root.treeVersion() ||
+        b.order != c->sortOrder || b.overrideSorting != c->overrideSorting) {
       return false;
     }
   }
@@ -182,11 +182,11 @@ bool Interface::ElementsCurrent() const {
 const std::vector<Interface::Element>& Interface::Elements() const {
   if (canvasesVersion_ != world_->hierarchyVersion()) FindCanvases();
   if (ElementsCurrent()) return elements_;
-  elementsVersion_ = world_->hierarchyVersion();
-  elementsEnabledVersion_ = world_->enabledVersion();
-  sorting_.clear();
-  for (const Canvas* c : canvases_)
-    sorting_.push_back({c->sortOrder, c->overrideSorting});
+  built_.clear();
+  for (const Canvas* c : canvases_) {
+    const SceneObject& root = c->object().Root();
+    built_.push_back({c, &root, root.treeVersion(), c->sortOrder, c->overrideSorting});
+  }
   FindLayers();
   elements_.clear();
   for (const Layer& l : layers_)

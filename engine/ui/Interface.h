@@ -58,8 +58,9 @@ class Interface : public FrameSystem {
 
   // Every shown element of every active canvas, in drawing order: canvases by sort order
   // (ties in hierarchy order), inside each one hierarchy order, parents before children.
-  // Kept until the hierarchy, a component's enabled flag or a canvas's sorting changes, so a
-  // frame's hit tests and drawing share one list; valid until the next call.
+  // Kept until something changes in a canvas's tree (objects, shown flags, components switched
+  // on or off), a canvas comes or goes or one's sorting changes, so a frame's hit tests and
+  // drawing share one list; valid until the next call.
   const std::vector<Element>& Elements() const;
 
   Button* pressedButton() const { return pressed_.get(); }
@@ -70,8 +71,11 @@ class Interface : public FrameSystem {
     SceneObject* root = nullptr;
     int order = 0;
   };
-  // A canvas's sorting as the kept elements were built with it.
-  struct Sorting {
+  // A canvas as the kept elements were built with it.
+  struct Built {
+    const Canvas* canvas = nullptr;
+    const SceneObject* root = nullptr;
+    uint64_t treeVersion = 0;
     int order = 0;
     bool overrideSorting = false;
   };
@@ -89,12 +93,10 @@ class Interface : public FrameSystem {
   Ptr<Button> pressed_;
   mutable std::vector<Element> elements_;
   mutable std::vector<Layer> layers_;
-  mutable uint64_t elementsVersion_ = ~uint64_t{0};
-  mutable uint64_t elementsEnabledVersion_ = ~uint64_t{0};
-  // The canvases of live objects, in the order their objects were made, and their sorting
+  // The canvases of live objects, in the order their objects were made, and how they were
   // when the elements were last built.
   mutable std::vector<Canvas*> canvases_;
-  mutable std::vector<Sorting> sorting_;
+  mutable std::vector<Built> built_;
   mutable uint64_t canvasesVersion_ = ~uint64_t{0};
   uint64_t laidOutVersion_ = ~uint64_t{0};
   glm::vec2 laidOutScreen_{-1.0f};
