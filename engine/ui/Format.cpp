@@ -18,7 +18,14 @@ struct Decimal {
 
 Decimal ToDecimal(double v, int digits) {
   char buf[64];
+#ifdef __EMSCRIPTEN__
   std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+#else
+  // The same correctly rounded digits as printf's %e, without parsing a format each time.
+  const auto end =
+      std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, digits - 1);
+  *end.ptr = '\0';
+#endif
   Decimal d;
   const char* p = buf;
   if (*p == '-') {

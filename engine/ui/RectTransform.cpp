@@ -22,7 +22,9 @@ bool RectTransform::ParentSize(glm::vec2& out) const {
 }
 
 glm::vec2 RectTransform::size() const {
-  if (object().GetComponent<Canvas>()) return object().GetComponent<Canvas>()->size();
+  if (const Canvas* c = object().GetComponent<Canvas>()) return c->size();
+  // Anchored at one point, the rectangle does not stretch with its parent.
+  if (anchorMin == anchorMax) return sizeDelta;
   glm::vec2 parent;
   if (!ParentSize(parent)) return sizeDelta;
   return (anchorMax - anchorMin) * parent + sizeDelta;
@@ -60,20 +62,27 @@ ScreenRect RectTransform::localRect() const {
 
 std::array<glm::vec2, 4> RectTransform::ScreenCorners() const {
   const ScreenRect r = localRect();
-  const glm::mat4 m = transform().localToWorld();
+  const glm::mat4& m = transform().localToWorld();
   auto corner = [&](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0.0f, 1.0f)); };
   const glm::vec2 a = r.min, b = r.max();
   return {corner(a.x, a.y), corner(a.x, b.y), corner(b.x, b.y), corner(b.x, a.y)};
 }
 
-ScreenRect RectTransform::screenRect() const {
-  const auto c = ScreenCorners();
+namespace {
+
+ScreenRect Bounds(const std::array<glm::vec2, 4>& c) {
   glm::vec2 lo = c[0], hi = c[0];
   for (const glm::vec2& p : c) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
   return {lo, hi - lo};
+}
+
+}  // namespace
+
+ScreenRect RectTransform::screenRect() const {
+  return Bounds(ScreenCorners());
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 p) const {
@@ -88,7 +97,7 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 p) const {
     anyPositive |= cross > 0.0f;
     anyNegative |= cross < 0.0f;
   }
-  const ScreenRect box = screenRect();
+  const ScreenRect box = Bounds(c);
   if (box.size.x <= 0.0f || box.size.y <= 0.0f) return false;
   return !(anyPositive && anyNegative);
 }

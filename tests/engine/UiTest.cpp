@@ -180,6 +180,30 @@ TEST_F(UiTest, CanvasesDrawAndTakeThePressBySortOrderTiesInHierarchyOrder) {
   EXPECT_EQ(names(), "Buy Popup Sibling Made ");
 }
 
+TEST_F(UiTest, ElementsFollowObjectsMovedInAndOutOfACanvasFromOtherTrees) {
+  auto names = [this] {
+    std::string order;
+    for (const auto& e : ui.Elements())
+      order += e.component->object().name() + " ";
+    return order;
+  };
+  SceneObject& outside = world.CreateObject("Outside");
+  SceneObject& badge = Element("Badge", &outside, {10, 10});
+  badge.AddComponent<Image>();
+  EXPECT_EQ(names(), "Buy ");
+  badge.SetParent(&canvas);
+  EXPECT_EQ(names(), "Buy Badge ");
+  outside.SetActive(false);  // another tree: the list stays right
+  badge.GetComponent<Image>()->SetEnabled(false);
+  EXPECT_EQ(names(), "Buy ");
+  badge.GetComponent<Image>()->SetEnabled(true);
+  badge.SetParent(&outside);
+  EXPECT_EQ(names(), "Buy ");
+  world.Destroy(*button);
+  world.Frame(0.02f);
+  EXPECT_EQ(names(), "");
+}
+
 TEST_F(UiTest, LayoutFollowsNewCanvasesAndChangedSettingsOnly) {
   auto& c = *canvas.GetComponent<eng::Canvas>();
   // Nothing changed: a canvas moved by hand stays where it is.
