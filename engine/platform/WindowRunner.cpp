@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Uptime.h"
 #include "engine/core/World.h"
 #include "engine/fx/AudioMixer.h"
 #include "engine/platform/AudioDevice.h"
@@ -32,11 +33,30 @@ bool WindowRunner::Stopping() const {
   return gStop || world_.quitRequested() || events_.quitRequested();
 }
 
-bool WindowRunner::Step(float dt) {
-  if (swapPending_) {
-    window_.Swap();
-    swapPending_ = false;
+void WindowRunner::ShowFrame() {
+  window_.Swap();
+  swapPending_ = false;
+  if (shownFirstFrame_) return;
+  shownFirstFrame_ = true;
+  Log::Write("first frame shown " + std::to_string(std::lround(MillisecondsSinceStart())) +
+             " ms after start");
+  // A player sees the game before the sound device is looked for (on a machine without
+  // one that search alone takes a tenth of a second); what the first frame played is dropped.
+  OpenAudio(false);
+}
+
+void WindowRunner::OpenAudio(bool keepEverySound) {
+  if (audioOpened_) return;
+  audioOpened_ = true;
+  if (auto* mixer = world_.GetSystem<AudioMixer>()) {
+    std::string error;
+    audio_ = AudioDevice::Open(*mixer, keepEverySound, error);
+    Log::Write(audio_ ? "sound: " + audio_->description() : "no sound: " + error);
   }
+}
+
+bool WindowRunner::Step(float dt) {
+  if (swapPending_) ShowFrame();
   events_.Pump(window_.windowSize(), window_.drawableSize());
   if (Stopping()) return false;
   // A player who leaves the window finds the game where it was; the game shows its pause.
@@ -67,13 +87,8 @@ int WindowRunner::WriteScreenshot() {
 
 int WindowRunner::Run(const std::vector<Driver*>& drivers) {
   int code = 0;
-  // Only a window has speakers; a scripted run keeps every sound, as a recording must.
-  std::unique_ptr<AudioDevice> audio;
-  if (auto* mixer = world_.GetSystem<AudioMixer>()) {
-    std::string error;
-    audio = AudioDevice::Open(*mixer, !drivers.empty(), error);
-    Log::Write(audio ? "sound: " + audio->description() : "no sound: " + error);
-  }
+  // Only a window has speakers; a scripted run keeps every sound from its first frame on.
+  if (!drivers.empty()) OpenAudio(true);
   const std::function<void(long)> advance = [this](long n) {
     for (long i = 0; i < n && Step(options_.dt); ++i) {
     }
@@ -100,8 +115,8 @@ int WindowRunner::Run(const std::vector<Driver*>& drivers) {
     }
   }
   if (const int shot = WriteScreenshot(); shot != 0 && code == 0) code = shot;
-  if (swapPending_) window_.Swap();
-  audio.reset();
+  if (swapPending_) ShowFrame();
+  audio_.reset();
   world_.Shutdown();
   world_.store().Sync();
   return code;

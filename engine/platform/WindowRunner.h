@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/runner/Driver.h"
@@ -37,6 +39,11 @@ class WindowRunner {
 
  private:
   bool Stopping() const;
+  // Puts the drawn frame on screen; the first one is logged with the time since start.
+  void ShowFrame();
+  // The sound device, once: `keepEverySound` for a scripted run, whose recording must hold
+  // every sample.
+  void OpenAudio(bool keepEverySound);
   int WriteScreenshot();
 
   World& world_;
@@ -49,7 +56,10 @@ class WindowRunner {
   // taken after the loop reads exactly what was drawn last.
   bool swapPending_ = false;
   bool drewFrame_ = false;
+  bool shownFirstFrame_ = false;
   bool pauseOnFocusLoss_ = false;
+  bool audioOpened_ = false;
+  std::unique_ptr<AudioDevice> audio_;
   std::vector<uint8_t> pixels_;
 };
 

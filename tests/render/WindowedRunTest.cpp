@@ -68,7 +68,13 @@ TEST_F(WindowedRunTest, OffscreenRunWritesAScreenshotOfTheRequestedSize) {
     differing += px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2];
   EXPECT_GT(differing, 100u);
   stbi_image_free(px);
-  EXPECT_NE(Log().find("tapdrive quit"), std::string::npos);
+  // The first frame is on screen before the sound device is looked for.
+  const std::string log = Log();
+  const size_t shown = log.find("first frame shown ");
+  ASSERT_NE(shown, std::string::npos) << log;
+  EXPECT_NE(log.find(" ms after start", shown), std::string::npos) << log;
+  EXPECT_LT(shown, log.find("sound"));
+  EXPECT_NE(log.find("tapdrive quit"), std::string::npos);
 }
 
 TEST_F(WindowedRunTest, NoVideoDriverSaysSoOnceAndSuggestsHeadless) {
