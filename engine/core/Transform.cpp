@@ -34,9 +34,10 @@ const glm::mat4& Transform::worldToLocal() const {
 }
 
 void Transform::Moved() {
-  worldToLocalStale_ = true;
-  if (localToWorldStale_) return;
-  localToWorldStale_ = true;
+  // Working anything out here works out the same above first, so when all is stale here it
+  // is stale below too.
+  if (localToWorldStale_ && worldToLocalStale_ && rotationStale_) return;
+  localToWorldStale_ = worldToLocalStale_ = rotationStale_ = true;
   for (Transform* child : children_)
     child->Moved();
 }
@@ -47,7 +48,11 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (rotationStale_) {
+    rotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    rotationStale_ = false;
+  }
+  return rotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {

@@ -54,7 +54,8 @@ class Transform {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
   glm::mat4 localMatrix() const;
-  // Kept until this placement or one above it changes; the same numbers as computing them anew.
+  // Kept until this placement or one above it changes (the world rotation too); the same
+  // numbers as computing them anew.
   const glm::mat4& localToWorld() const;
   const glm::mat4& worldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
@@ -96,8 +97,10 @@ class Transform {
   // Stale matrices here mean stale ones in every child too, so marking stops at a stale one.
   mutable glm::mat4 localToWorld_{1.0f};
   mutable glm::mat4 worldToLocal_{1.0f};
+  mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool localToWorldStale_ = true;
   mutable bool worldToLocalStale_ = true;
+  mutable bool rotationStale_ = true;
 };
 
 }  // namespace eng

@@ -598,6 +598,11 @@ TEST(TransformTest, KeptMatricesFollowEveryChangeAboveAndBelow) {
     EXPECT_NEAR(glm::distance(leaf.transform().InverseTransformPoint(got), glm::vec3(0)), 0.0f,
                 1e-4f)
         << "change " << i;
+    glm::quat rotation(1, 0, 0, 0);
+    for (const eng::Transform* t = &leaf.transform(); t; t = t->parent())
+      rotation = t->localRotation() * rotation;
+    EXPECT_NEAR(std::abs(glm::dot(leaf.transform().rotation(), rotation)), 1.0f, 1e-5f)
+        << "change " << i;
   }
 }
 TEST(TransformTest, EulerAnglesRoundTripInZxyOrder) {
