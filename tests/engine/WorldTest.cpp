@@ -591,7 +591,8 @@ TEST(TransformTest, KeptMatricesFollowEveryChangeAboveAndBelow) {
       [&] { leaf.SetParent(&root, false); },
   };
   for (size_t i = 0; i < changes.size(); ++i) {
-    (void)at();  // keeps the matrices before the change
+    (void)at();  // keeps the matrices and rotations before the change
+    (void)leaf.transform().rotation();
     changes[i]();
     const glm::vec3 got = at(), want = fresh();
     EXPECT_NEAR(glm::distance(got, want), 0.0f, 1e-5f) << "change " << i;
