@@ -69,9 +69,6 @@ class World {
   // Changes whenever an object or a component is made or destroyed, or an object is shown,
   // hidden or given another parent: what the interface's layout depends on.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-  // Changes whenever a component may have been switched on or off: with the hierarchy's
-  // version, what decides which interface elements show.
-  uint64_t enabledVersion() const { return enabledVersion_; }
   // Every live component of class T or a subclass, in creation order, templates and hidden ones
   // included; valid until the next change of the hierarchy.
   template <class T>
@@ -232,6 +229,7 @@ class World {
   double physicsAccumulator_ = 0.0;
   uint64_t nextSerial_ = 1;
   uint64_t hierarchyVersion_ = 0;
+  // Changes whenever a component may have been switched on, off, shown or hidden.
   uint64_t enabledVersion_ = 0;
   uint64_t firstFramePass_ = ~uint64_t{0};
   uint64_t tagsVersion_ = 0;
