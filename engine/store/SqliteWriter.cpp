@@ -64,15 +64,18 @@ SqliteWriter::~SqliteWriter() {
 }
 
 void SqliteWriter::HandOver(Batch& batch) {
+  bool wake;
   {
     std::lock_guard lock(mutex_);
     std::swap(queued_, batch);
     haveQueued_ = true;
+    wake = sleeping_;
   }
-  wake_.notify_one();
+  if (wake) wake_.notify_one();
 }
 
 void SqliteWriter::WaitTried(uint64_t number) {
+  wake_.notify_one();
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return tried() >= number; });
 }
@@ -84,19 +87,31 @@ void SqliteWriter::WaitSynced(uint64_t number) {
 
 void SqliteWriter::Run() {
   std::unique_lock lock(mutex_);
+  Clock::time_point lastTaken;
   for (;;) {
-    const auto due = [&] { return unsynced_ && Clock::now() >= syncDue_; };
-    const auto ready = [&] { return haveQueued_ || stop_ || due(); };
-    if (unsynced_) {
-      wake_.wait_until(lock, syncDue_, ready);
-    } else {
-      wake_.wait(lock, ready);
+    const Clock::time_point now = Clock::now();
+    const bool due = unsynced_ && now >= syncDue_;
+    if (!haveQueued_ && !due) {
+      if (stop_) return;
+      // While hand-overs keep coming it looks for them every kPoll, so that the main thread
+      // need not wake it (a system call) at every frame end.
+      const bool polling = now - lastTaken < kPollFor;
+      Clock::time_point until = polling ? now + kPoll : Clock::time_point::max();
+      if (unsynced_) until = std::min(until, syncDue_);
+      sleeping_ = !polling;
+      if (until == Clock::time_point::max()) {
+        wake_.wait(lock);
+      } else {
+        wake_.wait_until(lock, until);
+      }
+      sleeping_ = false;
+      continue;
     }
     const bool take = haveQueued_;
-    if (!take && !due()) return;  // stopped, with nothing left to do
     if (take) {
       std::swap(queued_, writing_);
       haveQueued_ = false;
+      lastTaken = now;
     }
     lock.unlock();
     Process(take ? &writing_ : nullptr);

@@ -17,13 +17,18 @@ namespace eng {
 struct SqliteConnection;
 
 // SqliteStore's thread for the file: saves each hand-over in one transaction, in order, and
-// makes every commit survive a power loss within a second (synchronous=NORMAL, and a
-// checkpoint at most once a second after a commit). A failure is logged once; its hand-over
-// counts as tried and the store hands its changes over again.
+// makes it survive a power loss within a second (synchronous=NORMAL, and a checkpoint at most
+// kSyncEvery after a commit, never more often). A failure is logged once; its hand-over counts
+// as tried and the store hands its changes over again.
 class SqliteWriter {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr Clock::duration kSyncEvery = std::chrono::seconds(1);
+  // How long a hand-over can wait for the thread's next look, and how long after the last one
+  // it keeps looking before it sleeps until woken.
+  static constexpr Clock::duration kPoll = std::chrono::milliseconds(20);
+  static constexpr Clock::duration kPollFor = std::chrono::milliseconds(250);
+  // With kPoll, the second from a hand-over to its sync.
+  static constexpr Clock::duration kSyncEvery = std::chrono::milliseconds(950);
 
   struct Item {
     // A key of the store's slots, which are never erased.
@@ -54,7 +59,7 @@ class SqliteWriter {
   // Queues `batch`, replacing one the thread has not taken yet; `batch` gets an old one back
   // to fill next time.
   void HandOver(Batch& batch);
-  // Until the hand-over `number` and those before it have been tried.
+  // Until the hand-over `number` and those before it have been tried; wakes the thread.
   void WaitTried(uint64_t number);
   // Until everything up to the hand-over `number` is committed and synced.
   void WaitSynced(uint64_t number);
@@ -89,6 +94,8 @@ class SqliteWriter {
   std::condition_variable done_;
   Batch queued_;
   bool haveQueued_ = false;
+  // Waiting with no time set: a hand-over must wake it.
+  bool sleeping_ = false;
   bool stop_ = false;
   std::atomic<uint64_t> tried_{0};
   std::atomic<uint64_t> committed_{0};
