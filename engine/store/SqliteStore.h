@@ -18,11 +18,11 @@ struct SqliteConnection;
 
 // PrefStore on one SQLite file in WAL mode. Every value is held in memory: reads never touch
 // the file, and writes wait there until Commit (the runner's, at every frame end) hands them
-// to the store's writer thread, which saves each hand-over in one transaction, in order, and
-// returns at once. A commit that reached the file survives the game being killed, and a power
-// loss too within a second; Sync (level won, leaving for the map, quit) waits until it does. A
-// commit or sync that fails is logged once, its changes stay in memory and the next Commit
-// hands them over again. `<path>.lock` keeps a second game off the save. Safe from any thread.
+// to the store's writer thread and returns at once; the writer saves each hand-over in one
+// transaction, in order. A commit that reached the file survives the game being killed, and
+// within a second a power loss too; Sync (quit) waits until it does. A commit or sync that
+// fails is logged once, its changes stay in memory and the next Commit hands them over again.
+// `<path>.lock` keeps a second game off the save. Safe from any thread.
 class SqliteStore final : public PrefStore {
  public:
   // Opens or creates the store at `path`. A file that is not a database, fails the integrity
