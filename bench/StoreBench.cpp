@@ -64,7 +64,17 @@ class Latencies {
   std::vector<double> times_;
 };
 
-// What a frame with a tap and an income payment writes, then the frame end's commit.
+// What a frame with a tap and an income payment writes.
+void WriteFrame(SqliteStore& store, float v) {
+  store.SetFloat("money", v);
+  store.SetFloat("total_earn", v * 2.0f);
+  store.SetFloat("highScore", v * 3.0f);
+  store.SetInt("SpawnNumber", static_cast<int>(v));
+}
+
+// The main thread's part of a frame's save: its writes and the hand-over at the frame end.
+// Between frames, untimed, the writer saves it, as it does long before a 60 fps game's next
+// frame, so each hand-over wakes it.
 void BM_StoreFrameCommit(benchmark::State& state) {
   BenchStore store;
   Latencies latencies(state);
@@ -74,18 +84,36 @@ void BM_StoreFrameCommit(benchmark::State& state) {
     v += 0.25f;
     const long before = bench::Allocations();
     latencies.Time([&] {
-      (*store).SetFloat("money", v);
-      (*store).SetFloat("total_earn", v * 2.0f);
-      (*store).SetFloat("highScore", v * 3.0f);
-      (*store).SetInt("SpawnNumber", static_cast<int>(v));
+      WriteFrame(*store, v);
       (*store).Commit();
     });
     allocations += bench::Allocations() - before;
+    (*store).WaitForWriter();
   }
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StoreFrameCommit);
+
+// The writer's side: a frame's writes handed over and saved, one commit after another, with
+// its sync once a second among them.
+void BM_StoreWriterCommit(benchmark::State& state) {
+  BenchStore store;
+  Latencies latencies(state);
+  const uint64_t before = SqliteStore::CommitCount();
+  float v = 0.0f;
+  for (auto _ : state) {
+    v += 0.25f;
+    latencies.Time([&] {
+      WriteFrame(*store, v);
+      (*store).Commit();
+      (*store).WaitForWriter();
+    });
+  }
+  state.counters["commits_per_s"] = benchmark::Counter(
+      static_cast<double>(SqliteStore::CommitCount() - before), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StoreWriterCommit)->UseRealTime();
 
 // A level won: the board's save, twenty keys in one transaction, and the commit with a full sync.
 void BM_StoreSaveBoardAndSync(benchmark::State& state) {

@@ -23,7 +23,7 @@ set(STB_LIBRARY "")
 # What the browser cannot build: the SQLite store, the SDL devices (engine/platform/web
 # stands in for them) and the inspector, which draws through SDL and desktop GL.
 set(TAPDRIVE_NOT_ON_WEB
-    "/engine/store/SqliteStore\\.cpp$|/engine/platform/(AudioDevice|EventPump|Gamepads|Screenshot|Window|WindowRunner|Inspector|InspectorPanels)\\.cpp$")
+    "/engine/store/Sqlite(Store|Writer)\\.cpp$|/engine/platform/(AudioDevice|EventPump|Gamepads|Screenshot|Window|WindowRunner|Inspector|InspectorPanels)\\.cpp$")
 
 # Bad input must end one call with a log line, never the page: keep C++ exceptions.
 add_compile_options(-fexceptions)

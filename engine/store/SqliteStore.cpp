@@ -1,6 +1,5 @@
 #include "engine/store/SqliteStore.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/store/SqliteConnection.h"
 #include "engine/store/StoreLock.h"
 
 namespace eng {
@@ -21,48 +21,17 @@ namespace fs = std::filesystem;
 
 // Stored in PRAGMA user_version; a file with another version is not ours to read.
 constexpr int kSchemaVersion = 1;
-// The prefs.type column.
-constexpr int kInt = 0;
-constexpr int kFloat = 1;
-constexpr int kString = 2;
 constexpr int kBusyTimeoutMs = 1000;
-// A checkpoint inside a frame's commit waits for the disk, so SQLite's own one comes only
-// after this many -wal pages (about two minutes of a commit every frame); the syncs at a
-// level won, the map and quit normally come first.
+// The writer checkpoints within a second of every commit, so SQLite's own one, after this
+// many -wal pages, is only a backstop.
 constexpr const char* kAutoCheckpoint = "PRAGMA wal_autocheckpoint = 8192";
 // What a checkpoint leaves of the -wal file, so a long session does not keep a large one.
 constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit = 4194304";
-
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StmtFinalizer {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
-using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
 // The file's content cannot be used as a store, so Open moves it aside.
 class Unreadable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// Resets a cached statement when the call is done with it: a statement left stepping holds a
-// read lock, and bound text would point at the caller's strings.
-class Use {
- public:
-  explicit Use(const StmtPtr& s) : s_(s.get()) {}
-  ~Use() {
-    sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
-  }
-  Use(const Use&) = delete;
-  Use& operator=(const Use&) = delete;
-  sqlite3_stmt* get() const { return s_; }
-
- private:
-  sqlite3_stmt* s_;
 };
 
 std::string CannotOpen(const std::string& path) {
@@ -216,7 +185,7 @@ std::string MoveAside(const std::string& path) {
 std::optional<PrefStore::Value> Decode(sqlite3_stmt* s, int typeCol, int valueCol) {
   const int stored = sqlite3_column_type(s, valueCol);
   switch (sqlite3_column_int64(s, typeCol)) {
-    case kInt: {
+    case kStoredInt: {
       if (stored != SQLITE_INTEGER) return std::nullopt;
       sqlite3_int64 v = sqlite3_column_int64(s, valueCol);
       if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
@@ -224,7 +193,7 @@ std::optional<PrefStore::Value> Decode(sqlite3_stmt* s, int typeCol, int valueCo
       }
       return static_cast<int>(v);
     }
-    case kFloat: {
+    case kStoredFloat: {
       // SQLite stores NaN as NULL.
       if (stored == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
       if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) return std::nullopt;
@@ -233,7 +202,7 @@ std::optional<PrefStore::Value> Decode(sqlite3_stmt* s, int typeCol, int valueCo
       if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return std::nullopt;
       return static_cast<float>(d);
     }
-    case kString: {
+    case kStoredString: {
       if (stored != SQLITE_TEXT) return std::nullopt;
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
       return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, valueCol)));
@@ -243,46 +212,9 @@ std::optional<PrefStore::Value> Decode(sqlite3_stmt* s, int typeCol, int valueCo
   }
 }
 
-int BindKey(sqlite3_stmt* s, const std::string& key) {
-  return sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-int BindValue(sqlite3_stmt* s, const PrefStore::Value& value) {
-  if (const int* i = std::get_if<int>(&value)) {
-    int rc = sqlite3_bind_int(s, 2, kInt);
-    return rc != SQLITE_OK ? rc : sqlite3_bind_int64(s, 3, *i);
-  }
-  if (const float* f = std::get_if<float>(&value)) {
-    int rc = sqlite3_bind_int(s, 2, kFloat);
-    if (rc != SQLITE_OK) return rc;
-    // A float widens to a double exactly, so REAL gives back the same 32 bits.
-    return std::isnan(*f) ? sqlite3_bind_null(s, 3) : sqlite3_bind_double(s, 3, *f);
-  }
-  const std::string& str = std::get<std::string>(value);
-  int rc = sqlite3_bind_int(s, 2, kString);
-  return rc != SQLITE_OK
-             ? rc
-             : sqlite3_bind_text64(s, 3, str.data(), str.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-// Steps a statement that returns no rows; gives SQLite's message if it failed.
-std::optional<std::string> Step(sqlite3* db, sqlite3_stmt* s) {
-  if (sqlite3_step(s) == SQLITE_DONE) return std::nullopt;
-  return std::string(sqlite3_errmsg(db));
-}
-
 }  // namespace
 
-struct SqliteStore::Connection {
-  // Declared first so that it is closed after the statements are finalized.
-  DbPtr db;
-  StmtPtr write, erase, eraseAll, entries;
-  StmtPtr begin, commit, rollback;
-};
-
-std::atomic<uint64_t> SqliteStore::commits_{0};
-
-std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string& path) {
+std::unique_ptr<SqliteConnection> SqliteStore::Connect(const std::string& path) {
   // This SQLite reads names starting with "file:" as URIs; a path is never meant as one.
   const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
   sqlite3* raw = nullptr;
@@ -290,7 +222,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string&
       name.c_str(), &raw,
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
       nullptr);
-  auto conn = std::make_unique<Connection>();
+  auto conn = std::make_unique<SqliteConnection>();
   conn->db.reset(raw);
   sqlite3* db = raw;
   if (rc != SQLITE_OK) OpenFailed(db, rc, path, "opening the file");
@@ -313,7 +245,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(const std::string&
     throw StoreError(CannotOpen(path) + "cannot use WAL journal mode (got '" + mode + "')");
   }
   // In WAL mode a commit then survives the process being killed, without waiting for the
-  // disk; Sync's checkpoint waits for it.
+  // disk; the writer's checkpoint waits for it.
   Query(db, "PRAGMA synchronous = NORMAL", path);
   Query(db, kAutoCheckpoint, path);
   Query(db, kWalSizeLimit, path);
@@ -342,7 +274,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
   // Before anything reads the file: a save another game holds is neither read nor moved, and
   // the lock stays held while an unreadable one is moved aside.
   auto lock = StoreLock::Take(path + ".lock");
-  std::unique_ptr<Connection> conn;
+  std::unique_ptr<SqliteConnection> conn;
   try {
     conn = Connect(path);
   } catch (const Unreadable& e) {
@@ -362,9 +294,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
 }
 
 SqliteStore::SqliteStore(std::string path, std::unique_ptr<StoreLock> lock,
-                         std::unique_ptr<Connection> conn)
-    : path_(std::move(path)), lock_(std::move(lock)), conn_(std::move(conn)) {
-  LoadSlots();
+                         std::unique_ptr<SqliteConnection> conn)
+    : path_(std::move(path)), lock_(std::move(lock)) {
+  LoadSlots(*conn);
+  writer_ = std::make_unique<SqliteWriter>(path_, std::move(conn));
 }
 
 SqliteStore::~SqliteStore() {
@@ -373,8 +306,8 @@ SqliteStore::~SqliteStore() {
 
 // A row whose value does not decode reads as absent, as it always has, and DeleteKey still
 // removes it.
-void SqliteStore::LoadSlots() {
-  Use use(conn_->entries);
+void SqliteStore::LoadSlots(SqliteConnection& conn) {
+  Use use(conn.entries);
   sqlite3_stmt* s = use.get();
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -387,7 +320,7 @@ void SqliteStore::LoadSlots() {
   }
   if (rc != SQLITE_DONE) {
     throw StoreError(CannotOpen(path_) + "reading its values failed (" +
-                     sqlite3_errmsg(conn_->db.get()) + ")");
+                     sqlite3_errmsg(conn.db.get()) + ")");
   }
 }
 
@@ -402,17 +335,14 @@ SqliteStore::Slot& SqliteStore::Change(const std::string& key) {
   auto it = slots_.find(key);
   if (it == slots_.end()) it = slots_.emplace(key, Slot{}).first;
   Slot& slot = it->second;
-  if (depth_ > 0) undo_.push_back({&slot, slot.value, slot.present, slot.dirty});
-  MarkDirty(it);
-  return slot;
-}
-
-void SqliteStore::MarkDirty(Slots::iterator it) {
-  it->second.dirty = true;
-  if (!it->second.listed) {
-    it->second.listed = true;
+  if (depth_ > 0) undo_.push_back({&slot, slot.value, slot.present, slot.due});
+  slot.due = Next();
+  if (!slot.listed) {
+    slot.listed = true;
     dirty_.push_back(it);
   }
+  changed_ = true;
+  return slot;
 }
 
 void SqliteStore::Write(const std::string& key, const Value& value) {
@@ -430,12 +360,12 @@ void SqliteStore::DeleteKey(const std::string& key) {
 
 void SqliteStore::DeleteAll() {
   std::lock_guard lock(mutex_);
-  if (depth_ > 0) undo_.push_back({nullptr, 0, clearAll_, false});
-  clearAll_ = true;
+  if (depth_ > 0) undo_.push_back({nullptr, 0, false, clearAllAt_});
+  clearAllAt_ = Next();
+  changed_ = true;
   for (auto& [key, slot] : slots_) {
-    if (depth_ > 0) undo_.push_back({&slot, slot.value, slot.present, slot.dirty});
+    if (depth_ > 0) undo_.push_back({&slot, slot.value, slot.present, slot.due});
     slot.present = false;
-    slot.dirty = false;
   }
 }
 
@@ -462,15 +392,16 @@ void SqliteStore::Transaction(const std::function<void()>& writes) {
   if (--depth_ == 0) undo_.clear();
 }
 
+// No hand-over happens inside a Transaction, so the restored `due` still names the right one.
 void SqliteStore::UndoTo(size_t mark) {
   while (undo_.size() > mark) {
     Undo& u = undo_.back();
     if (u.slot) {
       u.slot->value = std::move(u.value);
       u.slot->present = u.present;
-      u.slot->dirty = u.dirty;
+      u.slot->due = u.due;
     } else {
-      clearAll_ = u.present;
+      clearAllAt_ = u.due;
     }
     undo_.pop_back();
   }
@@ -478,100 +409,63 @@ void SqliteStore::UndoTo(size_t mark) {
 
 void SqliteStore::Commit() {
   std::lock_guard lock(mutex_);
-  if (depth_ == 0) CommitLocked();
+  if (depth_ == 0) HandOverLocked();
 }
 
 void SqliteStore::Sync() {
   std::lock_guard lock(mutex_);
   if (depth_ > 0) return;
-  syncRequested_ = true;
-  CommitLocked();
+  syncAt_ = Next();
+  changed_ = true;
+  HandOverLocked();
+  writer_->WaitTried(handovers_);
 }
 
 void SqliteStore::RequestSync() {
   std::lock_guard lock(mutex_);
-  syncRequested_ = true;
+  syncAt_ = Next();
+  changed_ = true;
 }
 
-void SqliteStore::CommitLocked() {
-  if (!dirty_.empty() || clearAll_) {
-    if (std::string error = WritePending(); !error.empty()) {
-      // The changes stay dirty, so the next commit writes them again.
-      return Failed("save the changes", error);
-    }
-    for (auto it : dirty_) {
-      it->second.dirty = false;
-      it->second.listed = false;
-    }
-    dirty_.clear();
-    clearAll_ = false;
-    commits_.fetch_add(1, std::memory_order_relaxed);
+void SqliteStore::WaitForWriter() {
+  std::lock_guard lock(mutex_);
+  writer_->WaitTried(handovers_);
+}
+
+void SqliteStore::WaitUntilSynced() {
+  std::lock_guard lock(mutex_);
+  writer_->WaitSynced(handovers_);
+}
+
+// Hands over every slot the file does not hold yet, as it is now, so a hand-over the writer
+// has not taken yet can be dropped. After one that failed, every frame end hands over again.
+void SqliteStore::HandOverLocked() {
+  // Tried first: its outcome is in committed and synced by then.
+  const bool lastTried = writer_->tried() == handovers_;
+  const uint64_t committed = writer_->committed();
+  const uint64_t synced = writer_->synced();
+  std::erase_if(dirty_, [committed](Slots::iterator it) {
+    if (it->second.due > committed) return false;
+    it->second.listed = false;
+    return true;
+  });
+  const bool pending = !dirty_.empty() || clearAllAt_ > committed || syncAt_ > synced;
+  if (!pending || !(changed_ || lastTried)) {
+    changed_ = false;
+    return;
   }
-  if (syncRequested_) {
-    if (std::string error = Checkpoint(); !error.empty()) {
-      return Failed("sync the save to disk", error);
-    }
-    syncRequested_ = false;
+  building_.Clear();
+  building_.number = ++handovers_;
+  building_.clearAll = clearAllAt_ > committed;
+  building_.sync = syncAt_ > synced;
+  for (Slots::iterator it : dirty_) {
+    SqliteWriter::Item& item = building_.Add();
+    item.key = &it->first;
+    item.present = it->second.present;
+    if (item.present) item.value = it->second.value;
   }
-  Succeeded();
-}
-
-std::string SqliteStore::WritePending() {
-  sqlite3* db = conn_->db.get();
-  auto run = [db](const StmtPtr& stmt, auto bind) -> std::string {
-    Use use(stmt);
-    if (int rc = bind(use.get()); rc != SQLITE_OK) return sqlite3_errstr(rc);
-    return Step(db, use.get()).value_or("");
-  };
-  auto none = [](sqlite3_stmt*) { return SQLITE_OK; };
-  std::string error = run(conn_->begin, none);
-  if (error.empty() && clearAll_) error = run(conn_->eraseAll, none);
-  for (size_t i = 0; i < dirty_.size() && error.empty(); ++i) {
-    const std::string& key = dirty_[i]->first;
-    const Slot& slot = dirty_[i]->second;
-    if (!slot.dirty) continue;
-    if (slot.present) {
-      error = run(conn_->write, [&](sqlite3_stmt* s) {
-        int rc = BindKey(s, key);
-        return rc != SQLITE_OK ? rc : BindValue(s, slot.value);
-      });
-    } else {
-      error = run(conn_->erase, [&](sqlite3_stmt* s) { return BindKey(s, key); });
-    }
-  }
-  if (error.empty()) error = run(conn_->commit, none);
-  if (!error.empty()) RollbackIfOpen();
-  return error;
-}
-
-// With synchronous=NORMAL the checkpoint is what waits for the disk: it syncs the -wal, then
-// copies it into the store and syncs that.
-std::string SqliteStore::Checkpoint() {
-  sqlite3* db = conn_->db.get();
-  const int rc =
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  return rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
-}
-
-void SqliteStore::Failed(const std::string& what, const std::string& error) {
-  if (failing_) return;
-  failing_ = true;
-  Log::Write("Save store: could not " + what + " in '" + path_ + "' (" + error +
-             "); the game goes on with its progress in memory and tries again at every frame end");
-}
-
-void SqliteStore::Succeeded() {
-  if (!failing_) return;
-  failing_ = false;
-  Log::Write("Save store: saving to '" + path_ + "' works again; nothing was lost");
-}
-
-void SqliteStore::RollbackIfOpen() {
-  if (sqlite3_get_autocommit(conn_->db.get())) return;
-  Use use(conn_->rollback);
-  if (auto err = Step(conn_->db.get(), use.get())) {
-    Log::Write("Save store: could not roll back a transaction in '" + path_ + "': " + *err);
-  }
+  changed_ = false;
+  writer_->HandOver(building_);
 }
 
 }  // namespace eng

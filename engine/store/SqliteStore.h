@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,18 +8,21 @@
 #include <vector>
 
 #include "engine/store/PrefStore.h"
+#include "engine/store/SqliteWriter.h"
 #include "engine/store/StoreError.h"
 
 namespace eng {
 
 class StoreLock;
+struct SqliteConnection;
 
-// PrefStore on one SQLite file in WAL mode with synchronous=NORMAL. Every value is held in
-// memory: reads never touch the file, writes wait there until Commit saves them all in one
-// transaction (the runner commits at every frame end). A commit survives the game being
-// killed; Sync (level won, leaving for the map, quit) makes it survive a power loss too. A
-// commit or sync that fails is logged once, its changes stay in memory and the next Commit
-// tries again. `<path>.lock` keeps a second game off the save. Safe from any thread.
+// PrefStore on one SQLite file in WAL mode. Every value is held in memory: reads never touch
+// the file, and writes wait there until Commit (the runner's, at every frame end) hands them
+// to the store's writer thread and returns at once; the writer saves each hand-over in one
+// transaction, in order. A commit that reached the file survives the game being killed, and
+// within a second a power loss too; Sync (quit) waits until it does. A commit or sync that
+// fails is logged once, its changes stay in memory and the next Commit hands them over again.
+// `<path>.lock` keeps a second game off the save. Safe from any thread.
 class SqliteStore final : public PrefStore {
  public:
   // Opens or creates the store at `path`. A file that is not a database, fails the integrity
@@ -43,66 +45,70 @@ class SqliteStore final : public PrefStore {
   // `writes` lands in the same commit as a unit. If it throws, its writes are undone in
   // memory and the exception goes on; a nested call that throws undoes only its own.
   void Transaction(const std::function<void()>& writes) override;
-  // Ignored inside a Transaction, whose writes must commit whole.
+  // Hands the frame's writes to the writer. Ignored inside a Transaction, whose writes must
+  // commit whole.
   void Commit() override;
+  // Commits, and returns once everything handed over is committed and synced (or failed).
   void Sync() override;
   void RequestSync() override;
 
+  // For tests and benchmarks: until the writer has tried everything handed over; until the
+  // writer's own sync, at most a second after a commit, has covered it too.
+  void WaitForWriter();
+  void WaitUntilSynced();
+
   // Commits that reached the file, counted over every store of the process (one load; for a
   // per-frame profile).
-  static uint64_t CommitCount() { return commits_.load(std::memory_order_relaxed); }
+  static uint64_t CommitCount() { return SqliteWriter::CommitCount(); }
   const std::string& Path() const { return path_; }
 
  private:
-  struct Connection;
   struct Slot {
     Value value;
     bool present = false;
-    // Differs from the file; listed in dirty_ until a commit lands.
-    bool dirty = false;
+    // The hand-over that carries the value; the slot stays listed in dirty_ until the file
+    // holds that one (or a later one).
+    uint64_t due = 0;
     bool listed = false;
   };
+  // Never erased, so hand-overs can point at the keys.
   using Slots = std::map<std::string, Slot, std::less<>>;
-  // A slot as it was before a write inside a Transaction; a null slot stands for clearAll_.
+  // A slot as it was before a write inside a Transaction; a null slot stands for clearAllAt_,
+  // kept in `due`.
   struct Undo {
     Slot* slot;
     Value value;
     bool present;
-    bool dirty;
+    uint64_t due;
   };
 
-  SqliteStore(std::string path, std::unique_ptr<StoreLock> lock, std::unique_ptr<Connection> conn);
+  SqliteStore(std::string path, std::unique_ptr<StoreLock> lock,
+              std::unique_ptr<SqliteConnection> conn);
   // Throws Unreadable (see the .cpp) when the file's content cannot be used.
-  static std::unique_ptr<Connection> Connect(const std::string& path);
-  void LoadSlots();
+  static std::unique_ptr<SqliteConnection> Connect(const std::string& path);
+  void LoadSlots(SqliteConnection& conn);
   Slot& Change(const std::string& key);
-  void MarkDirty(Slots::iterator it);
   void UndoTo(size_t mark);
-  void CommitLocked();
-  // Each gives "" when it worked, else SQLite's message.
-  std::string WritePending();
-  std::string Checkpoint();
-  // The first failure logs one line; later ones are quiet until all pending work is done.
-  void Failed(const std::string& what, const std::string& error);
-  void Succeeded();
-  void RollbackIfOpen();
-
-  static std::atomic<uint64_t> commits_;
+  void HandOverLocked();
+  uint64_t Next() const { return handovers_ + 1; }
 
   std::string path_;
-  // Declared before conn_ so that it is let go only after the file is closed.
+  // Declared before writer_ so that it is let go only after the file is closed.
   std::unique_ptr<StoreLock> lock_;
-  std::unique_ptr<Connection> conn_;
   // Recursive so that `writes` can call back into the store while Transaction holds the lock.
   mutable std::recursive_mutex mutex_;
   Slots slots_;
   std::vector<Slots::iterator> dirty_;
-  // DeleteAll is pending: the commit empties the table before it writes dirty_.
-  bool clearAll_ = false;
-  bool syncRequested_ = false;
-  bool failing_ = false;
+  // The hand-overs that must empty the table (DeleteAll) and sync; 0 for none.
+  uint64_t clearAllAt_ = 0;
+  uint64_t syncAt_ = 0;
+  uint64_t handovers_ = 0;
+  // Something changed since the last hand-over.
+  bool changed_ = false;
   int depth_ = 0;
   std::vector<Undo> undo_;
+  SqliteWriter::Batch building_;
+  std::unique_ptr<SqliteWriter> writer_;
 };
 
 }  // namespace eng

@@ -281,16 +281,20 @@ TEST_F(SqliteStoreTest, AFramesWritesReachTheFileTogetherAtTheCommit) {
 
   store->SetInt("score", 10);
   EXPECT_EQ(store->GetInt("score"), 10);
+  store->WaitForWriter();
   EXPECT_EQ(FileContent(other), "<null>");
   store->Commit();
+  store->WaitForWriter();
   EXPECT_EQ(FileContent(other), "score=10");
   store->Commit();
+  store->WaitForWriter();
   EXPECT_EQ(SqliteStore::CommitCount(), before + 1) << "nothing pending, nothing committed";
 
   store->SetInt("coins", 5);
   store->Transaction([&] {
     store->SetInt("score", 20);
     store->Commit();  // must not split the transaction
+    store->WaitForWriter();
     store->DeleteKey("coins");
   });
   store->DeleteAll();
@@ -300,6 +304,7 @@ TEST_F(SqliteStoreTest, AFramesWritesReachTheFileTogetherAtTheCommit) {
   EXPECT_EQ(FileContent(other), "score=10");
   EXPECT_EQ(store->Entries().size(), 1u);
   store->Commit();
+  store->WaitForWriter();
   EXPECT_EQ(FileContent(other), "fresh=1");
   EXPECT_EQ(SqliteStore::CommitCount(), before + 2);
 }
@@ -316,15 +321,16 @@ std::string InStoreFileAlone(const TempDir& dir, const std::string& path, const 
 
 TEST_F(SqliteStoreTest, SyncPutsEveryCommitIntoTheStoreFile) {
   auto store = SqliteStore::Open(path_);
-  store->Sync();
   store->SetInt("level", 1);
   store->Commit();
-  EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "<no row>") << "a commit is in the -wal";
-  store->RequestSync();
-  EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "<no row>") << "the sync waits for a commit";
+  store->WaitUntilSynced();
+  EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "1") << "the writer syncs unasked";
   store->SetInt("level", 2);
+  store->RequestSync();
   store->Commit();
-  EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "2");
+  store->WaitForWriter();
+  EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "2")
+      << "a requested sync comes with its commit";
   store->SetInt("level", 3);
   store->Sync();
   EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "3");
@@ -351,11 +357,15 @@ TEST_F(SqliteStoreTest, TheRunnerCommitsOncePerFrameAndSyncsAtQuit) {
   RawDb other(path_);
   const uint64_t before = SqliteStore::CommitCount();
 
-  runner.AdvanceFrames(3);
+  for (int frame = 0; frame < 3; ++frame) {
+    runner.AdvanceFrames(1);
+    store->WaitForWriter();
+  }
   EXPECT_EQ(SqliteStore::CommitCount(), before + 3);
   EXPECT_EQ(FileContent(other), "count=3,twice=6");
   counter.object().SetActive(false);
   runner.AdvanceFrames(2);
+  store->WaitForWriter();
   EXPECT_EQ(SqliteStore::CommitCount(), before + 3) << "frames without writes commit nothing";
   counter.object().SetActive(true);
 

@@ -39,11 +39,13 @@ const FaultCase kFaultCases[] = {
 class FailingDiskTest : public testing::TestWithParam<FaultCase> {
  protected:
   // A frame as the game plays one, with a level won in it: money and a counter, then the sync.
+  // The writer tries each before the next comes, so none merge.
   static void PlayFrame(SqliteStore& store, int frame) {
     store.SetFloat("money", 100.0f + static_cast<float>(frame));
     store.SetInt("frame", frame);
     store.RequestSync();
     store.Commit();
+    store.WaitForWriter();
   }
   static std::string Saved(RawDb& db, const char* key) {
     return db.One(("SELECT value FROM prefs WHERE key = '" + std::string(key) + "'").c_str());
@@ -93,6 +95,7 @@ TEST_P(FailingDiskTest, ClosingWhileTheDiskFailsKeepsTheLastGoodCommit) {
   PlayFrame(*store, 1);
   store->SetInt("frame", 2);
   store->Commit();  // in the -wal only
+  store->WaitForWriter();
   vfs_.FailFrom(c.op, c.nth, c.code);
   PlayFrame(*store, 3);
   PlayFrame(*store, 4);

@@ -1,5 +1,6 @@
 #include "tests/store/FaultyVfs.h"
 
+#include <mutex>
 #include <stdexcept>
 
 namespace eng::testing_files {
@@ -15,6 +16,8 @@ struct Faults {
   int failures = 0;
 };
 Faults gFaults;
+// The store's writer thread calls the VFS while the test arms and reads it.
+std::mutex gFaultsMutex;
 
 // Our file header followed by the real VFS's own file.
 struct File {
@@ -28,6 +31,7 @@ sqlite3_file* Real(sqlite3_file* f) {
 
 // True when this call of `op` is one to fail.
 bool Fails(FaultyVfs::Op op) {
+  std::lock_guard lock(gFaultsMutex);
   if (!gFaults.armed || gFaults.op != op) return false;
   if (gFaults.countdown > 1) {
     --gFaults.countdown;
@@ -148,6 +152,7 @@ FaultyVfs::~FaultyVfs() {
 }
 
 void FaultyVfs::FailFrom(Op op, int nth, int code) {
+  std::lock_guard lock(gFaultsMutex);
   gFaults.armed = true;
   gFaults.op = op;
   gFaults.countdown = nth;
@@ -155,10 +160,12 @@ void FaultyVfs::FailFrom(Op op, int nth, int code) {
 }
 
 void FaultyVfs::Heal() {
+  std::lock_guard lock(gFaultsMutex);
   gFaults.armed = false;
 }
 
 int FaultyVfs::failures() const {
+  std::lock_guard lock(gFaultsMutex);
   return gFaults.failures;
 }
 
