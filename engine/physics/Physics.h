@@ -52,6 +52,8 @@ class Physics : public FrameSystem {
 
   int colliderCount() const { return static_cast<int>(entries_.size()); }
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  // Dynamic bodies the last step moved: neither asleep nor locked.
+  int awakeBodyCount() const { return static_cast<int>(active_.size()); }
   // Sub-steps the last step took (tunnelling guard); for tests and tuning.
   int lastSubSteps() const { return lastSubSteps_; }
   // Objects and colliders visited to keep colliders on their nearest body, since creation:
@@ -161,9 +163,18 @@ class Physics : public FrameSystem {
   void Attach(Collider& c, Rigidbody* body);
   Rigidbody* FindBody(const Collider& c) const;
   Rigidbody* RegisteredBodyOn(const SceneObject& o) const;
+  // Up to the pairs; again after sleepers that an awake mover reaches were woken.
+  void PrepareStep(float dt);
   void ComputeShapes();
   void PrepareBodies(float dt);
+  void UpdateGrids();
   void FindPairs();
+  // Wakes sleepers whose own state changed since they fell asleep, or whose neighbour left.
+  void WakeDisturbed();
+  // Wakes sleepers paired with a mover that is not itself settling; true when any woke.
+  bool WakeTouched();
+  bool Disturbs(const Entry& e) const;
+  void UpdateSleep(Rigidbody& b, float dt);
   void AddPair(int a, int b);
   int SubStepsNeeded() const;
   void Integrate(Rigidbody& b, float h) const;
@@ -174,7 +185,7 @@ class Physics : public FrameSystem {
   void ResolvePairs(int pass, bool lastSubStep);
   void Resolve(Pair& p, const Penetration& pen);
   void MoveBody(Rigidbody& b, int entry, const glm::vec3& delta);
-  void FinishStep();
+  void FinishStep(float dt);
   void UpdateContacts();
   // A moved contact that ended: its trigger exit for each side that heard the entry.
   void EndContact(const Contact& old);
@@ -217,6 +228,10 @@ class Physics : public FrameSystem {
   std::vector<Contact> touching_;
   std::vector<Contact> merged_;
   std::vector<Event> events_;
+  // Volumes of colliders that left since the last step, for the sleepers that rested on them;
+  // past its capacity every sleeper wakes.
+  std::vector<Aabb> vacated_;
+  bool vacatedOverflow_ = false;
   Grid grid_;       // colliders at rest, rebuilt only when that set changes
   Grid moverGrid_;  // this step's movers, rebuilt at each step's end
   bool anySettling_ = false;

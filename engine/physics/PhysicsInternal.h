@@ -15,6 +15,7 @@ constexpr int kMaxCellsPerEntry = 64;       // bigger volumes are checked on the
 constexpr float kMaxCellCoordinate = 1e6f;  // beyond it a volume counts as oversized
 constexpr float kGridCell = 4.0f;           // about a car's length: few cells per collider
 constexpr uint32_t kMinGridBuckets = 64;
+constexpr float kSweepMargin = 0.05f;  // room for pushes beyond the predicted motion
 
 inline uint32_t CellHash(int x, int y, int z) {
   return static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
