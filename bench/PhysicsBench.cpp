@@ -55,17 +55,17 @@ struct Track {
   eng::World world{store, 3};
   eng::Physics* physics = &world.AddSystem(std::make_unique<eng::Physics>());
 
-  explicit Track(int colliders = 1000, bool sleep = true) {
+  explicit Track(int colliders = 1000, bool sleep = true, int warmUp = 50) {
     BuildTrack(world, colliders, sleep);
-    for (int f = 0; f < 50; ++f)
+    for (int f = 0; f < warmUp; ++f)
       physics->PhysicsStep(world, 0.02f);
   }
 };
 
 // Steps the track, counting heap allocations per step (none are expected) and the bodies
 // awake in each.
-void RunTicks(benchmark::State& state, int colliders, bool sleep = true) {
-  Track track(colliders, sleep);
+void RunTicks(benchmark::State& state, int colliders, bool sleep = true, int warmUp = 50) {
+  Track track(colliders, sleep, warmUp);
   long allocations = 0;
   long awake = 0;
   for (auto _ : state) {
@@ -99,11 +99,19 @@ void ColliderCounts(benchmark::internal::Benchmark* b) {
     b->Arg(colliders);
 }
 
-// The same track at 250 to 16,000 colliders: the tick should grow in step with them.
+// The same track at 250 to 16,000 colliders once its loose bodies came to rest (after 6 s):
+// the tick should grow in step with them. Timed from the first steps, the larger tracks would
+// weigh the settling more, as they run fewer of them.
 void BM_PhysicsTickScaling(benchmark::State& state) {
-  RunTicks(state, static_cast<int>(state.range(0)));
+  RunTicks(state, static_cast<int>(state.range(0)), true, 300);
 }
 BENCHMARK(BM_PhysicsTickScaling)->Apply(ColliderCounts)->Unit(benchmark::kMicrosecond);
+
+// The same with every body awake and moving about.
+void BM_PhysicsTickScalingAwake(benchmark::State& state) {
+  RunTicks(state, static_cast<int>(state.range(0)), false);
+}
+BENCHMARK(BM_PhysicsTickScalingAwake)->Apply(ColliderCounts)->Unit(benchmark::kMicrosecond);
 
 // Loading the track as a scene (built, then every component enabled), its first step, and
 // loading an empty scene over it (every collider and body leaves).

@@ -18,7 +18,9 @@ namespace eng {
 namespace {
 
 using physics_detail::Dynamic;
+using physics_detail::kPrefetchAhead;
 using physics_detail::kSweepMargin;
+using physics_detail::Prefetch;
 
 constexpr float kSlop = 0.005f;    // resting contacts sink this far without correction
 constexpr float kFriction = 0.4f;  // one value for every pair keeps stacks calm
@@ -87,12 +89,13 @@ void Physics::SyncExisting(World& world) {
 void Physics::PhysicsStep(World& world, float dt) {
   if (!synced_) SyncExisting(world);
   if (dt <= 0.0f) return;
-  WakeDisturbed();
   CountWheels();
   PrepareStep(dt);
   // Each round wakes what the last one woke reaches: a stack wakes layer by layer.
   while (WakeTouched())
     PrepareStep(dt);
+  vacated_.clear();
+  vacatedOverflow_ = false;
   const int steps = SubStepsNeeded();
   lastSubSteps_ = steps;
   const float h = dt / static_cast<float>(steps);
@@ -112,6 +115,7 @@ void Physics::PhysicsStep(World& world, float dt) {
 }
 
 void Physics::PrepareStep(float dt) {
+  CollectBodies();
   ComputeShapes();
   PrepareBodies(dt);
   UpdateGrids();
@@ -182,6 +186,12 @@ void Physics::ComputeShapes() {
   movers_.clear();
   anySettling_ = false;
   for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i + kPrefetchAhead < entries_.size()) {
+      const Entry& next = entries_[i + kPrefetchAhead];
+      Prefetch(next.collider);
+      if (next.body) Prefetch(&next.body->isKinematic);
+      Prefetch(next.stepKey.chain[0].transform);
+    }
     Entry& e = entries_[i];
     e.dynamic = Dynamic(e.body) && e.body->movable() && !e.body->sleeping_;
     // A collider whose transforms and size are as they were keeps the volume, bounds and rest
@@ -190,6 +200,11 @@ void Physics::ComputeShapes() {
       e.mover = false;
       if (!e.settled) anySettling_ = true;
       continue;
+    }
+    // A sleeper moved or resized from outside wakes; the next round takes it as a mover.
+    if (!e.fresh && e.body && e.body->sleeping_) {
+      e.body->WakeUp();
+      shapesWoke_ = true;
     }
     e.shape = e.collider->ComputeShape();
     e.aabb = e.shape.Bounds();
@@ -205,15 +220,26 @@ void Physics::ComputeShapes() {
   }
 }
 
-void Physics::PrepareBodies(float dt) {
-  // Locked bodies without wheels keep still: the step neither reads nor moves them.
+void Physics::CollectBodies() {
+  // One pass over every body: wake the disturbed sleepers, take the bodies the step moves, and
+  // drop forces left on the others, which the step does not read (it clears the movers' own
+  // at its end).
   active_.clear();
-  for (Rigidbody* b : bodies_) {
-    if (!Dynamic(b) || b->sleeping_) continue;
-    if (b->constraints != RigidbodyConstraints::FreezeAll || b->wheelCount_ > 0) {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (i + kPrefetchAhead < bodies_.size()) Prefetch(&bodies_[i + kPrefetchAhead]->isKinematic);
+    Rigidbody* b = bodies_[i];
+    if (b->sleeping_ && Disturbed(*b)) b->WakeUp();
+    // Locked bodies without wheels keep still: the step neither reads nor moves them.
+    if (Dynamic(b) && !b->sleeping_ &&
+        (b->constraints != RigidbodyConstraints::FreezeAll || b->wheelCount_ > 0)) {
       active_.push_back(b);
+    } else if (b->pendingAcceleration_ != glm::vec3(0.0f) || b->pendingTorque_ != glm::vec3(0.0f)) {
+      b->pendingAcceleration_ = b->pendingTorque_ = glm::vec3(0.0f);
     }
   }
+}
+
+void Physics::PrepareBodies(float dt) {
   for (Rigidbody* b : active_) {
     b->position_ = b->startPosition_ = b->transform().position();
     b->rotation_ = b->transform().rotation();
@@ -335,7 +361,7 @@ void Physics::Resolve(Pair& p, const Penetration& pen) {
 }
 
 void Physics::FinishStep(float dt) {
-  for (Rigidbody* b : bodies_) {
+  for (Rigidbody* b : active_) {
     b->pendingAcceleration_ = glm::vec3(0.0f);
     b->pendingTorque_ = glm::vec3(0.0f);
   }

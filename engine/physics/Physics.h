@@ -169,9 +169,12 @@ class Physics : public FrameSystem {
   void PrepareBodies(float dt);
   void UpdateGrids();
   void FindPairs();
-  // Wakes sleepers whose own state changed since they fell asleep, or whose neighbour left.
-  void WakeDisturbed();
-  // Wakes sleepers paired with a mover that is not itself settling; true when any woke.
+  void CollectBodies();
+  // A sleeper whose own state changed since it fell asleep, or whose neighbour left; its
+  // colliders' volumes are checked with the others' in ComputeShapes.
+  bool Disturbed(const Rigidbody& b) const;
+  // Wakes sleepers paired with a mover that is not itself settling; true when any woke, there
+  // or in ComputeShapes.
   bool WakeTouched();
   bool Disturbs(const Entry& e) const;
   void UpdateSleep(Rigidbody& b, float dt);
@@ -232,6 +235,7 @@ class Physics : public FrameSystem {
   // past its capacity every sleeper wakes.
   std::vector<Aabb> vacated_;
   bool vacatedOverflow_ = false;
+  bool shapesWoke_ = false;
   Grid grid_;       // colliders at rest, rebuilt only when that set changes
   Grid moverGrid_;  // this step's movers, rebuilt at each step's end
   bool anySettling_ = false;

@@ -35,6 +35,14 @@ inline bool CellRange(const Aabb& b, float cell, glm::ivec3& lo, glm::ivec3& hi)
   return count <= kMaxCellsPerEntry;
 }
 
+// How many table rows ahead the per-step walks fetch the objects a row points to: at 16,000
+// colliders those no longer fit the cache, and waiting for each in turn doubles the walk.
+constexpr size_t kPrefetchAhead = 8;
+
+inline void Prefetch(const void* p) {
+  if (p) __builtin_prefetch(p);
+}
+
 inline bool Dynamic(const Rigidbody* b) {
   return b && !b->isKinematic;
 }

@@ -16,27 +16,26 @@ constexpr float kSleepDelay = 0.5f;  // seconds a body stays slow before it slee
 
 }  // namespace
 
-void Physics::WakeDisturbed() {
-  for (Rigidbody* b : bodies_) {
-    if (!b->sleeping_) continue;
-    bool disturbed =
-        vacatedOverflow_ || !Dynamic(b) || b->wheelCount_ > 0 ||
-        b->constraints != b->sleptConstraints_ || b->velocity != glm::vec3(0.0f) ||
-        b->angularVelocity != glm::vec3(0.0f) || b->pendingAcceleration_ != glm::vec3(0.0f) ||
-        b->pendingTorque_ != glm::vec3(0.0f) || b->transform().position() != b->position_ ||
-        b->transform().rotation() != b->rotation_;
-    for (const Collider* c : b->attached_) {
-      if (disturbed) break;
-      if (c->wheel_) continue;
-      const Entry& e = entries_[static_cast<size_t>(c->index_)];
-      disturbed = !e.fresh && !e.stepKey.Matches(*c);
-      for (const Aabb& gone : vacated_)
-        disturbed = disturbed || gone.Expanded(kSweepMargin).Overlaps(e.aabb);
-    }
-    if (disturbed) b->WakeUp();
+bool Physics::Disturbed(const Rigidbody& b) const {
+  if (vacatedOverflow_ || !Dynamic(&b) || b.wheelCount_ > 0 ||
+      b.constraints != b.sleptConstraints_ || b.velocity != glm::vec3(0.0f) ||
+      b.angularVelocity != glm::vec3(0.0f) || b.pendingAcceleration_ != glm::vec3(0.0f) ||
+      b.pendingTorque_ != glm::vec3(0.0f)) {
+    return true;
   }
-  vacated_.clear();
-  vacatedOverflow_ = false;
+  // With colliders, a move from outside shows in their volumes (ComputeShapes).
+  if (b.attached_.empty()) {
+    return b.transform().position() != b.position_ || b.transform().rotation() != b.rotation_;
+  }
+  if (vacated_.empty()) return false;
+  for (const Collider* c : b.attached_) {
+    if (c->wheel_) continue;
+    const Aabb& box = entries_[static_cast<size_t>(c->index_)].aabb;
+    for (const Aabb& gone : vacated_) {
+      if (gone.Expanded(kSweepMargin).Overlaps(box)) return true;
+    }
+  }
+  return false;
 }
 
 bool Physics::Disturbs(const Entry& e) const {
@@ -45,7 +44,8 @@ bool Physics::Disturbs(const Entry& e) const {
 }
 
 bool Physics::WakeTouched() {
-  bool woke = false;
+  bool woke = shapesWoke_;
+  shapesWoke_ = false;
   auto wake = [&](const Entry& sleeper, const Entry& other) {
     if (sleeper.body && sleeper.body->sleeping_ && Disturbs(other)) {
       sleeper.body->WakeUp();

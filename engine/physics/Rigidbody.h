@@ -83,10 +83,16 @@ class Rigidbody : public ComponentOf<Rigidbody> {
 
  private:
   friend class Physics;
-  Physics* physics_ = nullptr;
-  int index_ = -1;
+  // What every step reads of every body first, next to the public fields it also reads.
+  bool sleeping_ = false;
+  bool wheelsRefused_ = false;  // wheels without a positive mass to share; logged once
+  int wheelCount_ = 0;          // registered wheels on it
   glm::vec3 pendingAcceleration_{0.0f};
   glm::vec3 pendingTorque_{0.0f};
+  Physics* physics_ = nullptr;
+  int index_ = -1;
+  float stillTime_ = 0.0f;  // how long it has been slow; 0 while it moves or was just woken
+  RigidbodyConstraints sleptConstraints_ = RigidbodyConstraints::None;
   // Working pose of a step.
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -94,11 +100,6 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   float inertia_ = 1.0f;
   // Registered colliders and wheels that move with it: a body leaves without a walk over all.
   std::vector<Collider*> attached_;
-  int wheelCount_ = 0;          // registered wheels on it
-  bool wheelsRefused_ = false;  // wheels without a positive mass to share; logged once
-  bool sleeping_ = false;
-  float stillTime_ = 0.0f;  // how long it has been slow; 0 while it moves or was just woken
-  RigidbodyConstraints sleptConstraints_ = RigidbodyConstraints::None;
 };
 
 }  // namespace eng
