@@ -97,6 +97,8 @@ class Physics : public FrameSystem {
     Collider* collider = nullptr;
     Rigidbody* body = nullptr;
     uint64_t serial = 0;
+    // Next to the above: every step compares it for every collider at rest.
+    ShapeKey stepKey;      // what stepShape was computed from
     WorldShape shape;      // now: what ray casts and the grid use
     WorldShape stepShape;  // as the last step left it, to tell movers
     Aabb swept;
@@ -106,7 +108,6 @@ class Physics : public FrameSystem {
     glm::vec3 relCenter{0.0f};
     glm::mat3 relAxes{1.0f};
     float motion = 0.0f;
-    ShapeKey stepKey;  // what stepShape was computed from
   };
   enum class PairKind : uint8_t { None, Trigger, Collision };
   struct Pair {
@@ -192,6 +193,8 @@ class Physics : public FrameSystem {
   void UpdateContacts();
   // A moved contact that ended: its trigger exit for each side that heard the entry.
   void EndContact(const Contact& old);
+  // Keeps each collider's count of standing contacts as contacts start and end.
+  static void Count(const Contact& k, int change);
   void DescribeCollisions();
   void Dispatch();
   void Deliver(Collider& self, EventKind kind, Collider& other, const Collision* info);
