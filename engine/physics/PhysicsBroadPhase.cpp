@@ -132,6 +132,10 @@ void Physics::BuildGrid(Grid& g, GridContent content) {
   g.mask = buckets - 1;
   g.offsets.assign(buckets + 1, 0);
   g.scratch.clear();
+  // Room for two cells a collider: colliders that come to rest across cells join without the
+  // grid growing in a step.
+  g.scratch.reserve(entries_.size() * 2);
+  g.items.reserve(entries_.size() * 2);
   g.oversized.clear();
   g.any = false;
   auto place = [&](int i) {
