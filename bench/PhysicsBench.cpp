@@ -88,6 +88,12 @@ void BM_PhysicsTick200Of1000(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsTick200Of1000)->Unit(benchmark::kMicrosecond);
 
+// The peer's own window: the 3,000 steps right after the warm-up, settling included.
+BENCHMARK(BM_PhysicsTick200Of1000)
+    ->Name("BM_PhysicsTick200Of1000First3000")
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
 // Every body kept awake, as the Bullet peer with --no-sleep.
 void BM_PhysicsTick200Of1000Awake(benchmark::State& state) {
   RunTicks(state, 1000, false);

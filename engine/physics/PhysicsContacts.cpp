@@ -19,9 +19,11 @@ void Physics::UpdateContacts() {
                                 p.kind == PairKind::Trigger, false, false, !p.touchingEnd});
   }
   std::sort(touching_.begin(), touching_.end());
+  // Nothing moved and nothing touched: every contact stands as it was.
+  events_.clear();
+  if (movers_.empty() && touching_.empty()) return;
 
   // Old contacts of pairs that did not move stand; moved ones end unless touched again.
-  events_.clear();
   merged_.clear();
   auto moved = [&](const Contact& k) {
     return entries_[static_cast<size_t>(k.a->index_)].mover ||
