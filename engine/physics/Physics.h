@@ -178,6 +178,7 @@ class Physics : public FrameSystem {
   // or in ComputeShapes.
   bool WakeTouched();
   bool Disturbs(const Entry& e) const;
+  bool KeysCached(const Rigidbody& b) const;
   void UpdateSleep(Rigidbody& b, float dt);
   void AddPair(int a, int b);
   int SubStepsNeeded() const;

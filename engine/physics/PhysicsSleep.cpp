@@ -61,13 +61,21 @@ bool Physics::WakeTouched() {
   return woke;
 }
 
+bool Physics::KeysCached(const Rigidbody& b) const {
+  // A collider too deep to keep its shape key would look moved every step and wake at once.
+  for (const Collider* c : b.attached_) {
+    if (!c->wheel_ && entries_[static_cast<size_t>(c->index_)].stepKey.depth == 0) return false;
+  }
+  return true;
+}
+
 void Physics::UpdateSleep(Rigidbody& b, float dt) {
   // How far it went, not its velocity: a body resting on another keeps a velocity that the
   // pushes cancel each step.
   const float speed = glm::length(b.position_ - b.startPosition_) / dt;
   const bool still = b.sleepThreshold > 0.0f && b.wheelCount_ == 0 && b.movable() &&
                      speed < b.sleepThreshold && glm::length(b.angularVelocity) < b.sleepThreshold;
-  if (!still) {
+  if (!still || !KeysCached(b)) {
     b.stillTime_ = 0.0f;
     return;
   }
