@@ -17,8 +17,9 @@ namespace {
 
 // A ground, walls of 80 locked parts every 20 units and loose bodies (bombs and parts)
 // falling onto it and sliding about: a fifth of the colliders move. At 1,000 (and the ground)
-// the track is 200 units long with ten walls, as in the Bullet peer's scene.
-void BuildTrack(eng::World& world, int colliders) {
+// the track is 200 units long with ten walls, as in the Bullet peer's scene. Loose bodies at
+// rest sleep unless `sleep` is off.
+void BuildTrack(eng::World& world, int colliders, bool sleep = true) {
   const int loose = colliders / 5;
   const int parts = colliders - loose;
   const float length = static_cast<float>(colliders) / 5.0f;
@@ -44,6 +45,7 @@ void BuildTrack(eng::World& world, int colliders) {
       o.AddComponent<eng::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
     }
     auto& b = o.AddComponent<eng::Rigidbody>();
+    if (!sleep) b.sleepThreshold = 0.0f;
     b.velocity = {world.random().Range(-2.0f, 2.0f), 0, world.random().Range(-5.0f, 5.0f)};
   }
 }
@@ -53,27 +55,32 @@ struct Track {
   eng::World world{store, 3};
   eng::Physics* physics = &world.AddSystem(std::make_unique<eng::Physics>());
 
-  explicit Track(int colliders = 1000) {
-    BuildTrack(world, colliders);
-    for (int f = 0; f < 50; ++f)
+  explicit Track(int colliders = 1000, bool sleep = true, int warmUp = 50) {
+    BuildTrack(world, colliders, sleep);
+    for (int f = 0; f < warmUp; ++f)
       physics->PhysicsStep(world, 0.02f);
   }
 };
 
-// Steps the track, counting heap allocations per step (none are expected).
-void RunTicks(benchmark::State& state, int colliders) {
-  Track track(colliders);
+// Steps the track, counting heap allocations per step (none are expected) and the bodies
+// awake in each.
+void RunTicks(benchmark::State& state, int colliders, bool sleep = true, int warmUp = 50) {
+  Track track(colliders, sleep, warmUp);
   long allocations = 0;
+  long awake = 0;
   for (auto _ : state) {
     const long before = bench::Allocations();
     track.physics->PhysicsStep(track.world, 0.02f);
     allocations += bench::Allocations() - before;
+    awake += track.physics->awakeBodyCount();
   }
   state.counters["colliders"] = track.physics->colliderCount();
   state.counters["bodies"] = track.physics->bodyCount();
   state.counters["substeps"] = track.physics->lastSubSteps();
   state.counters["allocs/tick"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["awake"] =
+      benchmark::Counter(static_cast<double>(awake), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PhysicsTick200Of1000(benchmark::State& state) {
@@ -81,16 +88,36 @@ void BM_PhysicsTick200Of1000(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsTick200Of1000)->Unit(benchmark::kMicrosecond);
 
+// The peer's own window: the 3,000 steps right after the warm-up, settling included.
+BENCHMARK(BM_PhysicsTick200Of1000)
+    ->Name("BM_PhysicsTick200Of1000First3000")
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Every body kept awake, as the Bullet peer with --no-sleep.
+void BM_PhysicsTick200Of1000Awake(benchmark::State& state) {
+  RunTicks(state, 1000, false);
+}
+BENCHMARK(BM_PhysicsTick200Of1000Awake)->Unit(benchmark::kMicrosecond);
+
 void ColliderCounts(benchmark::internal::Benchmark* b) {
   for (int colliders : {250, 1000, 4000, 16000})
     b->Arg(colliders);
 }
 
-// The same track at 250 to 16,000 colliders: the tick should grow in step with them.
+// The same track at 250 to 16,000 colliders once its loose bodies came to rest (after 6 s):
+// the tick should grow in step with them. Timed from the first steps, the larger tracks would
+// weigh the settling more, as they run fewer of them.
 void BM_PhysicsTickScaling(benchmark::State& state) {
-  RunTicks(state, static_cast<int>(state.range(0)));
+  RunTicks(state, static_cast<int>(state.range(0)), true, 300);
 }
 BENCHMARK(BM_PhysicsTickScaling)->Apply(ColliderCounts)->Unit(benchmark::kMicrosecond);
+
+// The same with every body awake and moving about.
+void BM_PhysicsTickScalingAwake(benchmark::State& state) {
+  RunTicks(state, static_cast<int>(state.range(0)), false);
+}
+BENCHMARK(BM_PhysicsTickScalingAwake)->Apply(ColliderCounts)->Unit(benchmark::kMicrosecond);
 
 // Loading the track as a scene (built, then every component enabled), its first step, and
 // loading an empty scene over it (every collider and body leaves).

@@ -18,10 +18,12 @@ namespace eng {
 namespace {
 
 using physics_detail::Dynamic;
+using physics_detail::kPrefetchAhead;
+using physics_detail::kSweepMargin;
+using physics_detail::Prefetch;
 
-constexpr float kSlop = 0.005f;        // resting contacts sink this far without correction
-constexpr float kFriction = 0.4f;      // one value for every pair keeps stacks calm
-constexpr float kSweepMargin = 0.05f;  // room for pushes beyond the predicted motion
+constexpr float kSlop = 0.005f;    // resting contacts sink this far without correction
+constexpr float kFriction = 0.4f;  // one value for every pair keeps stacks calm
 constexpr int kMaxSubSteps = 16;
 constexpr float kMinSubStepSize = 1e-4f;  // thinner shapes take the most sub-steps
 constexpr float kMinSlideSpeed = 1e-6f;   // below it a contact has no sliding direction
@@ -61,6 +63,7 @@ Physics::Physics() {
   touching_.reserve(256);
   merged_.reserve(256);
   events_.reserve(128);
+  vacated_.reserve(64);
 }
 
 // The world frees its objects before its systems and runs no hooks then, so no collider
@@ -86,15 +89,13 @@ void Physics::SyncExisting(World& world) {
 void Physics::PhysicsStep(World& world, float dt) {
   if (!synced_) SyncExisting(world);
   if (dt <= 0.0f) return;
-  ComputeShapes();
   CountWheels();
-  PrepareBodies(dt);
-  if (gridDirty_) {
-    RebuildGrid();
-  } else if (anySettling_) {
-    SettleStoppedMovers();
-  }
-  FindPairs();
+  PrepareStep(dt);
+  // Each round wakes what the last one woke reaches: a stack wakes layer by layer.
+  while (WakeTouched())
+    PrepareStep(dt);
+  vacated_.clear();
+  vacatedOverflow_ = false;
   const int steps = SubStepsNeeded();
   lastSubSteps_ = steps;
   const float h = dt / static_cast<float>(steps);
@@ -108,9 +109,25 @@ void Physics::PhysicsStep(World& world, float dt) {
     for (int pass = 0; pass < 2; ++pass)
       ResolvePairs(pass, k == steps);
   }
-  FinishStep();
+  FinishStep(dt);
   UpdateContacts();
   Dispatch();
+}
+
+void Physics::PrepareStep(float dt) {
+  CollectBodies();
+  ComputeShapes();
+  PrepareBodies(dt);
+  UpdateGrids();
+  FindPairs();
+}
+
+void Physics::UpdateGrids() {
+  if (gridDirty_) {
+    RebuildGrid();
+  } else if (anySettling_) {
+    SettleStoppedMovers();
+  }
 }
 
 void Physics::ResolvePairs(int pass, bool lastSubStep) {
@@ -169,14 +186,25 @@ void Physics::ComputeShapes() {
   movers_.clear();
   anySettling_ = false;
   for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i + kPrefetchAhead < entries_.size()) {
+      const Entry& next = entries_[i + kPrefetchAhead];
+      Prefetch(next.collider);
+      if (next.body) Prefetch(&next.body->isKinematic);
+      Prefetch(next.stepKey.chain[0].transform);
+    }
     Entry& e = entries_[i];
-    e.dynamic = Dynamic(e.body) && e.body->movable();
+    e.dynamic = Dynamic(e.body) && e.body->movable() && !e.body->sleeping_;
     // A collider whose transforms and size are as they were keeps the volume, bounds and rest
     // the last step left it: most never move.
     if (!e.fresh && !e.dynamic && e.stepKey.Matches(*e.collider)) {
       e.mover = false;
       if (!e.settled) anySettling_ = true;
       continue;
+    }
+    // A sleeper moved or resized from outside wakes; the next round takes it as a mover.
+    if (!e.fresh && e.body && e.body->sleeping_) {
+      e.body->WakeUp();
+      shapesWoke_ = true;
     }
     e.shape = e.collider->ComputeShape();
     e.aabb = e.shape.Bounds();
@@ -192,15 +220,26 @@ void Physics::ComputeShapes() {
   }
 }
 
-void Physics::PrepareBodies(float dt) {
-  // Locked bodies without wheels keep still: the step neither reads nor moves them.
+void Physics::CollectBodies() {
+  // One pass over every body: wake the disturbed sleepers, take the bodies the step moves, and
+  // drop forces left on the others, which the step does not read (it clears the movers' own
+  // at its end).
   active_.clear();
-  for (Rigidbody* b : bodies_) {
-    if (!Dynamic(b)) continue;
-    if (b->constraints != RigidbodyConstraints::FreezeAll || b->wheelCount_ > 0) {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (i + kPrefetchAhead < bodies_.size()) Prefetch(&bodies_[i + kPrefetchAhead]->isKinematic);
+    Rigidbody* b = bodies_[i];
+    if (b->sleeping_ && Disturbed(*b)) b->WakeUp();
+    // Locked bodies without wheels keep still: the step neither reads nor moves them.
+    if (Dynamic(b) && !b->sleeping_ &&
+        (b->constraints != RigidbodyConstraints::FreezeAll || b->wheelCount_ > 0)) {
       active_.push_back(b);
+    } else if (b->pendingAcceleration_ != glm::vec3(0.0f) || b->pendingTorque_ != glm::vec3(0.0f)) {
+      b->pendingAcceleration_ = b->pendingTorque_ = glm::vec3(0.0f);
     }
   }
+}
+
+void Physics::PrepareBodies(float dt) {
   for (Rigidbody* b : active_) {
     b->position_ = b->startPosition_ = b->transform().position();
     b->rotation_ = b->transform().rotation();
@@ -321,8 +360,8 @@ void Physics::Resolve(Pair& p, const Penetration& pen) {
   if (bb) bb->velocity += impulse * wb * PositionMask(*bb);
 }
 
-void Physics::FinishStep() {
-  for (Rigidbody* b : bodies_) {
+void Physics::FinishStep(float dt) {
+  for (Rigidbody* b : active_) {
     b->pendingAcceleration_ = glm::vec3(0.0f);
     b->pendingTorque_ = glm::vec3(0.0f);
   }
@@ -330,6 +369,7 @@ void Physics::FinishStep() {
     if (b->position_ != b->startPosition_ || b->rotation_ != b->transform().rotation()) {
       b->transform().SetPositionAndRotation(b->position_, b->rotation_);
     }
+    UpdateSleep(*b, dt);
   }
   // Colliders at rest end the step as they began it.
   for (int m : movers_) {

@@ -52,6 +52,8 @@ class Physics : public FrameSystem {
 
   int colliderCount() const { return static_cast<int>(entries_.size()); }
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  // Dynamic bodies the last step moved: neither asleep nor locked.
+  int awakeBodyCount() const { return static_cast<int>(active_.size()); }
   // Sub-steps the last step took (tunnelling guard); for tests and tuning.
   int lastSubSteps() const { return lastSubSteps_; }
   // Objects and colliders visited to keep colliders on their nearest body, since creation:
@@ -95,6 +97,8 @@ class Physics : public FrameSystem {
     Collider* collider = nullptr;
     Rigidbody* body = nullptr;
     uint64_t serial = 0;
+    // Next to the above: every step compares it for every collider at rest.
+    ShapeKey stepKey;      // what stepShape was computed from
     WorldShape shape;      // now: what ray casts and the grid use
     WorldShape stepShape;  // as the last step left it, to tell movers
     Aabb swept;
@@ -104,7 +108,6 @@ class Physics : public FrameSystem {
     glm::vec3 relCenter{0.0f};
     glm::mat3 relAxes{1.0f};
     float motion = 0.0f;
-    ShapeKey stepKey;  // what stepShape was computed from
   };
   enum class PairKind : uint8_t { None, Trigger, Collision };
   struct Pair {
@@ -161,9 +164,22 @@ class Physics : public FrameSystem {
   void Attach(Collider& c, Rigidbody* body);
   Rigidbody* FindBody(const Collider& c) const;
   Rigidbody* RegisteredBodyOn(const SceneObject& o) const;
+  // Up to the pairs; again after sleepers that an awake mover reaches were woken.
+  void PrepareStep(float dt);
   void ComputeShapes();
   void PrepareBodies(float dt);
+  void UpdateGrids();
   void FindPairs();
+  void CollectBodies();
+  // A sleeper whose own state changed since it fell asleep, or whose neighbour left; its
+  // colliders' volumes are checked with the others' in ComputeShapes.
+  bool Disturbed(const Rigidbody& b) const;
+  // Wakes sleepers paired with a mover that is not itself settling; true when any woke, there
+  // or in ComputeShapes.
+  bool WakeTouched();
+  bool Disturbs(const Entry& e) const;
+  bool KeysCached(const Rigidbody& b) const;
+  void UpdateSleep(Rigidbody& b, float dt);
   void AddPair(int a, int b);
   int SubStepsNeeded() const;
   void Integrate(Rigidbody& b, float h) const;
@@ -174,10 +190,12 @@ class Physics : public FrameSystem {
   void ResolvePairs(int pass, bool lastSubStep);
   void Resolve(Pair& p, const Penetration& pen);
   void MoveBody(Rigidbody& b, int entry, const glm::vec3& delta);
-  void FinishStep();
+  void FinishStep(float dt);
   void UpdateContacts();
   // A moved contact that ended: its trigger exit for each side that heard the entry.
   void EndContact(const Contact& old);
+  // Keeps each collider's count of standing contacts as contacts start and end.
+  static void Count(const Contact& k, int change);
   void DescribeCollisions();
   void Dispatch();
   void Deliver(Collider& self, EventKind kind, Collider& other, const Collision* info);
@@ -217,6 +235,11 @@ class Physics : public FrameSystem {
   std::vector<Contact> touching_;
   std::vector<Contact> merged_;
   std::vector<Event> events_;
+  // Volumes of colliders that left since the last step, for the sleepers that rested on them;
+  // past its capacity every sleeper wakes.
+  std::vector<Aabb> vacated_;
+  bool vacatedOverflow_ = false;
+  bool shapesWoke_ = false;
   Grid grid_;       // colliders at rest, rebuilt only when that set changes
   Grid moverGrid_;  // this step's movers, rebuilt at each step's end
   bool anySettling_ = false;

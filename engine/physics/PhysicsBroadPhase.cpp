@@ -116,12 +116,26 @@ void Physics::SettleStoppedMovers() {
 }
 
 void Physics::BuildGrid(Grid& g, GridContent content) {
-  uint32_t buckets = kMinGridBuckets;
-  while (buckets < entries_.size() * 2)
-    buckets *= 2;
+  auto bucketsFor = [](size_t items) {
+    uint32_t n = kMinGridBuckets;
+    while (n < items * 2)
+      n *= 2;
+    return n;
+  };
+  // The movers' grid is sized for this step's movers, not for every collider, within the
+  // room that every collider would need (so no step allocates).
+  const size_t items = content == GridContent::AtRest   ? entries_.size()
+                       : content == GridContent::Movers ? movers_.size()
+                                                        : 0;
+  const uint32_t buckets = bucketsFor(items);
+  g.offsets.reserve(bucketsFor(entries_.size()) + 1);
   g.mask = buckets - 1;
   g.offsets.assign(buckets + 1, 0);
   g.scratch.clear();
+  // Room for two cells a collider: colliders that come to rest across cells join without the
+  // grid growing in a step.
+  g.scratch.reserve(entries_.size() * 2);
+  g.items.reserve(entries_.size() * 2);
   g.oversized.clear();
   g.any = false;
   auto place = [&](int i) {

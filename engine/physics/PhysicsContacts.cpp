@@ -19,9 +19,11 @@ void Physics::UpdateContacts() {
                                 p.kind == PairKind::Trigger, false, false, !p.touchingEnd});
   }
   std::sort(touching_.begin(), touching_.end());
+  // Nothing moved and nothing touched: every contact stands as it was.
+  events_.clear();
+  if (movers_.empty() && touching_.empty()) return;
 
   // Old contacts of pairs that did not move stand; moved ones end unless touched again.
-  events_.clear();
   merged_.clear();
   auto moved = [&](const Contact& k) {
     return entries_[static_cast<size_t>(k.a->index_)].mover ||
@@ -35,10 +37,14 @@ void Physics::UpdateContacts() {
         merged_.push_back(old);
       } else {
         EndContact(old);
+        Count(old, -1);
       }
     } else if (i == contacts_.size() || touching_[j] < contacts_[i]) {
       const Contact& now = touching_[j++];
-      if (!now.passed) merged_.push_back(now);
+      if (!now.passed) {
+        merged_.push_back(now);
+        Count(now, 1);
+      }
       EventKind kind = EventKind::CollisionEntry;
       if (now.trigger) kind = now.passed ? EventKind::TriggerPass : EventKind::TriggerEntry;
       events_.push_back(Event{kind, now.lo, now.hi, now.a, now.b, {}, {}});
@@ -49,19 +55,17 @@ void Physics::UpdateContacts() {
         merged_.push_back(old);
       } else {
         EndContact(old);
+        Count(old, -1);
       }
     }
   }
-  for (const Contact& k : contacts_) {
-    --k.a->contactCount_;
-    --k.b->contactCount_;
-  }
   contacts_.swap(merged_);
-  for (const Contact& k : contacts_) {
-    ++k.a->contactCount_;
-    ++k.b->contactCount_;
-  }
   DescribeCollisions();
+}
+
+void Physics::Count(const Contact& k, int change) {
+  k.a->contactCount_ += change;
+  k.b->contactCount_ += change;
 }
 
 void Physics::EndContact(const Contact& old) {

@@ -15,6 +15,7 @@ constexpr int kMaxCellsPerEntry = 64;       // bigger volumes are checked on the
 constexpr float kMaxCellCoordinate = 1e6f;  // beyond it a volume counts as oversized
 constexpr float kGridCell = 4.0f;           // about a car's length: few cells per collider
 constexpr uint32_t kMinGridBuckets = 64;
+constexpr float kSweepMargin = 0.05f;  // room for pushes beyond the predicted motion
 
 inline uint32_t CellHash(int x, int y, int z) {
   return static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
@@ -32,6 +33,14 @@ inline bool CellRange(const Aabb& b, float cell, glm::ivec3& lo, glm::ivec3& hi)
   }
   const long count = static_cast<long>(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
   return count <= kMaxCellsPerEntry;
+}
+
+// How many table rows ahead the per-step walks fetch the objects a row points to: at 16,000
+// colliders those no longer fit the cache, and waiting for each in turn doubles the walk.
+constexpr size_t kPrefetchAhead = 8;
+
+inline void Prefetch(const void* p) {
+  if (p) __builtin_prefetch(p);
 }
 
 inline bool Dynamic(const Rigidbody* b) {

@@ -128,11 +128,12 @@ bool Physics::CastRay(const glm::vec3& origin, const glm::vec3& direction, float
     }
   }
   for (int guard = 0; guard < kMaxRayCells; ++guard) {
-    const uint32_t bucket = CellHash(c.x, c.y, c.z) & grid_.mask;
+    const uint32_t hash = CellHash(c.x, c.y, c.z);
+    const uint32_t bucket = hash & grid_.mask, moverBucket = hash & moverGrid_.mask;
     MergeByIndex(grid_.items.data() + grid_.offsets[bucket],
                  grid_.items.data() + grid_.offsets[bucket + 1],
-                 moverGrid_.items.data() + moverGrid_.offsets[bucket],
-                 moverGrid_.items.data() + moverGrid_.offsets[bucket + 1], test);
+                 moverGrid_.items.data() + moverGrid_.offsets[moverBucket],
+                 moverGrid_.items.data() + moverGrid_.offsets[moverBucket + 1], test);
     const int axis = tMax.x < tMax.y ? (tMax.x < tMax.z ? 0 : 2) : (tMax.y < tMax.z ? 1 : 2);
     const float exitT = tMax[axis];
     if (found && hit.distance <= exitT) break;

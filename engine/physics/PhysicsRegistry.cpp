@@ -26,7 +26,10 @@ Rigidbody* Physics::RegisteredBodyOn(const SceneObject& o) const {
 void Physics::Attach(Collider& c, Rigidbody* body) {
   ++attachmentWork_;
   if (c.body_ == body) return;
+  // A body whose colliders change wakes: it may no longer rest where it slept.
+  if (body) body->WakeUp();
   if (Rigidbody* old = c.body_) {
+    old->WakeUp();
     auto& list = old->attached_;
     auto it = std::find(list.begin(), list.end(), &c);
     if (it != list.end()) {
@@ -115,6 +118,11 @@ void Physics::Unregister(Collider& c) {
     return;
   }
   const uint64_t serial = entries_[static_cast<size_t>(index)].serial;
+  if (vacated_.size() < vacated_.capacity()) {
+    vacated_.push_back(entries_[static_cast<size_t>(index)].aabb);
+  } else {
+    vacatedOverflow_ = true;
+  }
   if (entries_[static_cast<size_t>(index)].fresh) --freshCount_;
   entries_[static_cast<size_t>(index)] = entries_.back();
   entries_[static_cast<size_t>(index)].collider->index_ = index;
@@ -154,6 +162,7 @@ void Physics::Unregister(Rigidbody& b) {
   bodies_.pop_back();
   b.physics_ = nullptr;
   b.index_ = -1;
+  b.WakeUp();
   ReleaseColliders(b);
 }
 

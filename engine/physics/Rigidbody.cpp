@@ -16,9 +16,11 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       constraints(o.constraints),
       velocity(o.velocity),
       angularVelocity(o.angularVelocity),
-      centerOfMass(o.centerOfMass) {}
+      centerOfMass(o.centerOfMass),
+      sleepThreshold(o.sleepThreshold) {}
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+  if (force != glm::vec3(0.0f)) WakeUp();
   const float invMass = mass > 0.0f ? 1.0f / mass : 0.0f;
   switch (mode) {
     case ForceMode::Force:
@@ -42,7 +44,24 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque) {
+  if (torque != glm::vec3(0.0f)) WakeUp();
   pendingTorque_ += torque;
+}
+
+void Rigidbody::WakeUp() {
+  sleeping_ = false;
+  stillTime_ = 0.0f;
+}
+
+void Rigidbody::Sleep() {
+  if (isKinematic || wheelCount_ > 0) return;
+  sleeping_ = true;
+  velocity = angularVelocity = glm::vec3(0.0f);
+  pendingAcceleration_ = pendingTorque_ = glm::vec3(0.0f);
+  sleptConstraints_ = constraints;
+  // The pose it sleeps in: moving it from outside wakes it.
+  position_ = transform().position();
+  rotation_ = transform().rotation();
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {

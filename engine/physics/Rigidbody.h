@@ -42,7 +42,8 @@ enum class ForceMode {
 
 // A body the physics step moves. Dynamic bodies fall, rest on solid colliders and are pushed
 // out of kinematic ones; kinematic bodies follow their transform. The body's colliders are
-// those on its object and its children that have no nearer body.
+// those on its object and its children that have no nearer body. A dynamic body that stays
+// slow for a while sleeps until something disturbs it (see docs/physics.md).
 class Rigidbody : public ComponentOf<Rigidbody> {
  public:
   Rigidbody() = default;
@@ -57,12 +58,19 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   glm::vec3 velocity{0.0f};
   glm::vec3 angularVelocity{0.0f};  // radians per second, world axes
   glm::vec3 centerOfMass{0.0f};     // local
+  // Speed (units and radians per second) below which the body counts as still; 0: never sleeps.
+  float sleepThreshold = 0.05f;
 
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
   // Spread over the next step; turns the body about its centre of mass.
   void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position);
   void AddTorque(const glm::vec3& torque);
   glm::vec3 worldCenterOfMass() const;
+  // A sleeping body is neither moved nor pushed and stands still exactly; a body with wheels or
+  // one that is not dynamic never sleeps.
+  bool IsSleeping() const { return sleeping_; }
+  void WakeUp();
+  void Sleep();
   // Moves a body no solid contact holds back: free to move along some axis and not kinematic.
   bool movable() const {
     return !isKinematic && mass > 0.0f &&
@@ -75,10 +83,16 @@ class Rigidbody : public ComponentOf<Rigidbody> {
 
  private:
   friend class Physics;
-  Physics* physics_ = nullptr;
-  int index_ = -1;
+  // What every step reads of every body first, next to the public fields it also reads.
+  bool sleeping_ = false;
+  bool wheelsRefused_ = false;  // wheels without a positive mass to share; logged once
+  int wheelCount_ = 0;          // registered wheels on it
   glm::vec3 pendingAcceleration_{0.0f};
   glm::vec3 pendingTorque_{0.0f};
+  Physics* physics_ = nullptr;
+  int index_ = -1;
+  float stillTime_ = 0.0f;  // how long it has been slow; 0 while it moves or was just woken
+  RigidbodyConstraints sleptConstraints_ = RigidbodyConstraints::None;
   // Working pose of a step.
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -86,8 +100,6 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   float inertia_ = 1.0f;
   // Registered colliders and wheels that move with it: a body leaves without a walk over all.
   std::vector<Collider*> attached_;
-  int wheelCount_ = 0;          // registered wheels on it
-  bool wheelsRefused_ = false;  // wheels without a positive mass to share; logged once
 };
 
 }  // namespace eng

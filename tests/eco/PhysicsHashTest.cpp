@@ -60,7 +60,7 @@ std::string PhysicsSceneHash() {
 // deliberate change of behaviour updates it: run this test, check the new behaviour is
 // wanted, and paste the hash the failure prints.
 TEST(PhysicsHashTest, AFixedSceneEndsInThePinnedState) {
-  EXPECT_EQ(PhysicsSceneHash(), "77d81c8855f23c8d");
+  EXPECT_EQ(PhysicsSceneHash(), "3aec79a6d1bc567d");
 }
 
 }  // namespace

@@ -305,32 +305,57 @@ TEST_F(PhysicsTest, RaycastSeesMovedCollidersAfterSyncOrStep) {
   EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
 }
 
+// The same pile twice gives the same positions, bit for bit; the second one comes to rest and
+// sleeps until a shove at `shove` sends one body through it.
 TEST_F(PhysicsTest, SameScriptGivesTheSameResult) {
-  auto simulate = [](std::vector<glm::vec3>& out) {
-    eng::MemoryStore s;
-    eng::World w{s, 7};
-    w.AddSystem(std::make_unique<eng::Physics>());
-    SceneObject& g = w.CreateObject("g");
-    g.AddComponent<BoxCollider>().size = {20, 1, 20};
-    std::vector<Rigidbody*> bodies;
-    for (int i = 0; i < 30; ++i) {
-      SceneObject& o = w.CreateObject("p");
-      o.transform().SetPosition({w.random().Range(-1.0f, 1.0f), 2.0f + 0.6f * static_cast<float>(i),
-                                 w.random().Range(-1.0f, 1.0f)});
-      o.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
-      bodies.push_back(&o.AddComponent<Rigidbody>());
-    }
-    for (int f = 0; f < 100; ++f)
-      w.Frame(0.02f);
-    for (Rigidbody* b : bodies)
-      out.push_back(b->transform().position());
+  struct Case {
+    uint32_t seed;
+    int bodies;
+    float spread;
+    float bottom;
+    int frames;
+    int shove;  // frame, or -1
   };
-  std::vector<glm::vec3> a, b;
-  simulate(a);
-  simulate(b);
-  EXPECT_EQ(a, b);
-  for (const glm::vec3& p : a)
-    EXPECT_GT(p.y, 0.0f);  // none fell through the ground
+  const Case cases[] = {{7, 30, 1.0f, 2.0f, 100, -1}, {11, 20, 2.0f, 1.0f, 300, 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    int asleep = 0;
+    auto simulate = [&](std::vector<glm::vec3>& out) {
+      eng::MemoryStore s;
+      eng::World w{s, c.seed};
+      w.AddSystem(std::make_unique<eng::Physics>());
+      SceneObject& g = w.CreateObject("g");
+      g.AddComponent<BoxCollider>().size = {20, 1, 20};
+      std::vector<Rigidbody*> bodies;
+      for (int i = 0; i < c.bodies; ++i) {
+        SceneObject& o = w.CreateObject("p");
+        o.transform().SetPosition({w.random().Range(-c.spread, c.spread),
+                                   c.bottom + 0.6f * static_cast<float>(i),
+                                   w.random().Range(-c.spread, c.spread)});
+        o.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        bodies.push_back(&o.AddComponent<Rigidbody>());
+      }
+      for (int f = 0; f < c.frames; ++f) {
+        if (f == c.shove) {
+          asleep = static_cast<int>(std::count_if(bodies.begin(), bodies.end(),
+                                                  [](Rigidbody* b) { return b->IsSleeping(); }));
+          bodies[0]->velocity = {0, 0, 8};
+        }
+        w.Frame(0.02f);
+      }
+      for (Rigidbody* b : bodies)
+        out.push_back(b->transform().position());
+    };
+    std::vector<glm::vec3> a, b;
+    simulate(a);
+    simulate(b);
+    EXPECT_EQ(a, b);
+    for (const glm::vec3& p : a)
+      EXPECT_GT(p.y, 0.0f);  // none fell through the ground
+    if (c.shove >= 0) {
+      EXPECT_GT(asleep, c.bodies / 2);
+    }
+  }
 }
 
 TEST_F(PhysicsTest, WheelsCarryABodyAndDriveItForward) {
@@ -389,6 +414,144 @@ TEST_F(PhysicsTest, WheelsOnABodyWithoutAPositiveMassCarryNothingWithOneLogLine)
   Run(0.5f);
   EXPECT_TRUE(wheel.isGrounded());
   EXPECT_EQ(capture.Count("its wheels need a positive mass"), 1u);
+}
+
+TEST_F(PhysicsTest, BodyAtRestFallsAsleepAndStaysExactlyStill) {
+  Ground();
+  Rigidbody& box = Body(Box("box", {0, 2, 0}, {1, 1, 1}));
+  Rigidbody& ball = Body(Ball("ball", {3, 2, 0}, 0.25f));
+  Rigidbody& restless = Body(Box("restless", {-3, 2, 0}, {1, 1, 1}));
+  restless.sleepThreshold = 0;
+  Run(0.3f);
+  EXPECT_FALSE(box.IsSleeping());  // still falling
+  Run(2.0f);
+  EXPECT_TRUE(box.IsSleeping());
+  EXPECT_TRUE(ball.IsSleeping());
+  EXPECT_FALSE(restless.IsSleeping());
+  EXPECT_EQ(physics->awakeBodyCount(), 1);
+  const glm::vec3 at = box.transform().position();
+  EXPECT_NEAR(at.y, 0.5f, 0.01f);
+  EXPECT_EQ(box.velocity, glm::vec3(0.0f));
+  Run(2.0f);
+  EXPECT_EQ(box.transform().position(), at);
+  EXPECT_TRUE(box.IsSleeping());
+}
+
+// An awake mover reaching a sleeper wakes it, and both hear the contact as they would awake.
+TEST_F(PhysicsTest, MoverReachingSleepingStackWakesItAndTheStackReacts) {
+  struct Case {
+    const char* mover;
+    bool kinematic;
+    bool trigger;
+  };
+  const Case cases[] = {{"ball", false, false}, {"digger", true, false}, {"zone", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mover);
+    SceneObject& ground = Ground();
+    std::vector<Rigidbody*> stack;
+    for (int i = 0; i < 3; ++i)
+      stack.push_back(&Body(Box("box" + std::to_string(i), {0, 0.5f + 1.0f * i, 0}, {1, 1, 1})));
+    Run(1.5f);
+    for (Rigidbody* b : stack)
+      ASSERT_TRUE(b->IsSleeping());
+    Take();
+
+    SceneObject& mover = Box(c.mover, {-3, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, c.trigger);
+    Rigidbody& pusher = Body(mover);
+    pusher.isKinematic = c.kinematic;
+    pusher.useGravity = false;
+    pusher.velocity = {6, 0, 0};
+    for (int i = 0; i < 25; ++i) {
+      if (c.kinematic)
+        mover.transform().SetPosition({-3 + 0.12f * static_cast<float>(i + 1), 0.5f, 0});
+      world.Frame(0.02f);
+    }
+    const Log events = Take();
+    const std::string hit = c.trigger ? "box0 enter " : "box0 hit ";
+    EXPECT_EQ(std::count(events.begin(), events.end(), hit + c.mover), 1);
+    EXPECT_FALSE(stack[0]->IsSleeping());
+    if (!c.trigger) {
+      EXPECT_GT(stack[0]->transform().position().x, 0.05f);  // pushed along
+    } else {
+      EXPECT_EQ(stack[0]->transform().position().x, 0.0f);  // a trigger pushes nothing
+    }
+    for (Rigidbody* b : stack)
+      world.Destroy(b->object());
+    world.Destroy(mover);
+    world.Destroy(ground);
+    Run(0.04f);
+    Take();
+  }
+}
+
+// Every public change to a sleeper's motion, pose or volume wakes it.
+TEST_F(PhysicsTest, ChangesToASleepingBodyWakeIt) {
+  struct Case {
+    const char* what;
+    void (*change)(Rigidbody&);
+  };
+  const Case cases[] = {
+      {"force",
+       [](Rigidbody& b) {
+         b.AddForce({0, 0, 300});
+       }},
+      {"torque",
+       [](Rigidbody& b) {
+         b.AddTorque({0, 5, 0});
+       }},
+      {"velocity",
+       [](Rigidbody& b) {
+         b.velocity = {0, 0, 1};
+       }},
+      {"moved",
+       [](Rigidbody& b) {
+         b.transform().SetPosition(b.transform().position() + glm::vec3(0, 1, 0));
+       }},
+      {"constraints", [](Rigidbody& b) { b.constraints = RigidbodyConstraints::FreezeRotation; }},
+      {"kinematic", [](Rigidbody& b) { b.isKinematic = true; }},
+      {"resized",
+       [](Rigidbody& b) {
+         b.object().GetComponent<BoxCollider>()->size = {1, 2, 1};
+       }},
+      {"new collider", [](Rigidbody& b) { b.object().AddComponent<SphereCollider>(); }},
+      {"woken", [](Rigidbody& b) { b.WakeUp(); }},
+  };
+  Ground();
+  std::vector<Rigidbody*> bodies;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    bodies.push_back(&Body(Box("b", {3.0f * static_cast<float>(i) - 12.0f, 0.5f, 0}, {1, 1, 1})));
+  Run(1.0f);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ASSERT_TRUE(bodies[i]->IsSleeping());
+    cases[i].change(*bodies[i]);
+  }
+  world.Frame(0.02f);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_FALSE(bodies[i]->IsSleeping());
+  }
+}
+
+TEST_F(PhysicsTest, SleepHoldsABodyUntilSomethingLeavesUnderIt) {
+  Ground();
+  SceneObject& low = Box("low", {0, 0.5f, 0}, {1, 1, 1});
+  Rigidbody& lowBody = Body(low);
+  Rigidbody& top = Body(Box("top", {0, 1.5f, 0}, {1, 1, 1}));
+  Rigidbody& held = Body(Box("held", {5, 3, 0}, {1, 1, 1}));
+  held.Sleep();  // asleep in mid air, as a level might place it
+  Run(1.5f);
+  ASSERT_TRUE(lowBody.IsSleeping());
+  ASSERT_TRUE(top.IsSleeping());
+  EXPECT_EQ(held.transform().position(), glm::vec3(5, 3, 0));
+
+  low.SetActive(false);
+  world.Frame(0.02f);
+  EXPECT_FALSE(top.IsSleeping());
+  held.WakeUp();
+  Run(1.5f);
+  EXPECT_NEAR(top.transform().position().y, 0.5f, 0.01f);
+  EXPECT_NEAR(held.transform().position().y, 0.5f, 0.01f);
 }
 
 }  // namespace
