@@ -103,6 +103,7 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, bool isTemp
   SceneObject& ref = *obj;
   ref.serial_ = nextSerial_++;
   ++hierarchyVersion_;
+  ++tagsVersion_;  // one more object with its tag (a copy takes its original's)
   ref.template_ = isTemplate || (parent && parent->template_);
   objects_.push_back(std::move(obj));
   if (parent) {
@@ -320,22 +321,26 @@ bool World::Findable(const SceneObject& o, bool includeInactive) const {
 
 SceneObject* World::FindWithTag(const std::string& tag) const {
   for (const TagAnswer& a : tagAnswers_) {
-    if (a.hierarchyVersion != hierarchyVersion_ || a.tagsVersion != tagsVersion_ || a.tag != tag)
-      continue;
+    if (a.tagsVersion != tagsVersion_ || a.tag != tag) continue;
+    // The one object with the tag (the main camera) is the answer whenever it can be found.
+    if (a.only) return Findable(*a.only, false) ? a.only : nullptr;
     // Destruction marks objects before the hierarchy changes: a marked answer is asked again.
-    if (!a.object || Findable(*a.object, false)) return a.object;
+    if (a.hierarchyVersion == hierarchyVersion_ && (!a.object || Findable(*a.object, false)))
+      return a.object;
   }
   SceneObject* found = nullptr;
+  SceneObject* only = nullptr;
+  int tagged = 0;
   for (const auto& o : objects_) {
-    if (o->tag_ == tag && Findable(*o, false)) {
-      found = o.get();
-      break;
-    }
+    if (o->tag_ != tag || o->destroyed_) continue;
+    only = ++tagged == 1 ? o.get() : nullptr;
+    if (!found && Findable(*o, false)) found = o.get();
   }
   TagAnswer& a = tagAnswers_[nextTagAnswer_];
   nextTagAnswer_ = (nextTagAnswer_ + 1) % tagAnswers_.size();
   a.tag = tag;
   a.object = found;
+  a.only = only;
   a.hierarchyVersion = hierarchyVersion_;
   a.tagsVersion = tagsVersion_;
   return found;
@@ -403,6 +408,9 @@ void World::DestroyObjects(const std::vector<SceneObject*>& roots, bool withHook
   if (doomed.empty()) return;
   for (SceneObject* o : doomed)
     o->destroyed_ = true;
+  for (TagAnswer& a : tagAnswers_) {
+    if (a.only && a.only->destroyed_) a = {};
+  }
   for (SceneObject* o : doomed) {
     for (auto& c : o->components_) {
       Component& comp = *c;

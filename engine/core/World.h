@@ -61,7 +61,8 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   // The first active object with the tag; the answers to the last few tags are kept until the
-  // hierarchy or a tag changes (the main camera is asked for many times a frame).
+  // hierarchy or a tag changes, or while the one object with that tag lives (the main camera is
+  // asked for many times a frame).
   SceneObject* FindWithTag(const std::string& tag) const;
   std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
   // By full path "Root/Child/Leaf", active or not; templates excluded.
@@ -237,6 +238,8 @@ class World {
   struct TagAnswer {
     std::string tag;
     SceneObject* object = nullptr;
+    // The only live object with the tag, found or not; it stays the answer until a tag changes.
+    SceneObject* only = nullptr;
     uint64_t hierarchyVersion = ~uint64_t{0};
     uint64_t tagsVersion = ~uint64_t{0};
   };

@@ -375,6 +375,24 @@ TEST_F(WorldTest, TagFindsFollowTagChangesShowsAndDestruction) {
   c.SetTag("Nobody");
   EXPECT_EQ(world.FindWithTag("Nobody"), &c);
 
+  // The only object with a tag stays the answer through shows and hides; a new one joins it.
+  c.SetActive(false);
+  EXPECT_EQ(world.FindWithTag("Nobody"), nullptr);
+  c.SetActive(true);
+  EXPECT_EQ(world.FindWithTag("Nobody"), &c);
+  SceneObject& d = world.CreateObject("d");
+  EXPECT_EQ(world.FindWithTag("Untagged"), &d);
+  d.SetActive(false);
+  EXPECT_EQ(world.FindWithTag("Untagged"), nullptr);
+  SceneObject& e = world.CreateObject("e");
+  EXPECT_EQ(world.FindWithTag("Untagged"), &e);
+  c.SetActive(false);
+  SceneObject& copy = world.Instantiate(c);
+  c.SetActive(true);
+  copy.SetActive(true);
+  c.SetActive(false);
+  EXPECT_EQ(world.FindWithTag("Nobody"), &copy);
+
   SceneObject* asked = &b;
   b.AddComponent<TagAsker>().answer = &asked;
   world.Destroy(b);
