@@ -409,7 +409,14 @@ void SqliteStore::UndoTo(size_t mark) {
 
 void SqliteStore::Commit() {
   std::lock_guard lock(mutex_);
-  if (depth_ == 0) HandOverLocked();
+  if (depth_ > 0) return;
+  HandOverLocked();
+  // A level won or a visit to the map is on the disk before the game goes on, as at quit: the
+  // frame asking for it waits for the writer (once; a failing sync is retried without waiting).
+  if (syncAt_ > waitedForSync_) {
+    waitedForSync_ = syncAt_;
+    writer_->WaitTried(handovers_);
+  }
 }
 
 void SqliteStore::Sync() {

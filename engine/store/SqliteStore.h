@@ -102,6 +102,8 @@ class SqliteStore final : public PrefStore {
   // The hand-overs that must empty the table (DeleteAll) and sync; 0 for none.
   uint64_t clearAllAt_ = 0;
   uint64_t syncAt_ = 0;
+  // The newest sync request a frame end has waited for.
+  uint64_t waitedForSync_ = 0;
   uint64_t handovers_ = 0;
   // Something changed since the last hand-over.
   bool changed_ = false;

@@ -161,10 +161,10 @@ TEST_F(CrashTest, AKillAtAnyMomentLeavesAStoreWithABoardAndLevelTheGameCommitted
       ASSERT_EQ(*code, 0) << reliability::LastLine(out);
     }
 
-    // Marks printed before a save and after it bound what the store may hold; a session that
-    // ended first has saved its last board. The store's writer saves a frame just after it, so
-    // a kill right after "saved" can find the board before.
-    const int from = *code == 0 ? saves : std::max(0, LastMark(out, "saved") - 1);
+    // Marks printed before a save and after it bound what the store may hold (a level's end
+    // waits for its save to reach the disk); a session that ended first has saved its last
+    // board.
+    const int from = *code == 0 ? saves : LastMark(out, "saved");
     const int to = *code == 0 ? saves : LastMark(out, "saving");
     left.saved = ReadStore(left.run / "data" / "save.db");
     const Saved& s = left.saved;
