@@ -75,7 +75,8 @@ TEST_F(WriterTest, ATransactionLandsWholeWhenHandOversMerge) {
 
   // Another process reading all along sees only whole frames.
   std::atomic<bool> done{false};
-  int torn = 0, reads = 0;
+  int torn = 0;
+  std::atomic<int> reads{0};
   std::thread reader([&] {
     RawDb other(path_);
     while (!done) {
@@ -97,6 +98,9 @@ TEST_F(WriterTest, ATransactionLandsWholeWhenHandOversMerge) {
     if (frame % 50 == 0) store->WaitForWriter();
   }
   store->Sync();
+  // A busy machine may not have run the reader yet: it reads at least once before it stops.
+  while (reads == 0)
+    std::this_thread::yield();
   done = true;
   reader.join();
 
