@@ -148,6 +148,7 @@ TEST_F(TelemetryComponentsTest, BothImpressionComponentsReportOneImpression) {
   world.CreateObject("Analytics").AddComponent<AnalyticsBootstrap>();
   world.CreateObject("Impressions").AddComponent<ImpressionEvents>();
   world.Frame(0.5f);
+  app->WaitForChecks();  // the check's own records land from its thread
   const ImpressionRecord impression{"net_a", "inst_b", "rewarded_video", 0.0015};
   ads->network.impressionTracked.Invoke(&impression);
   const std::string head = R"({"service":"app_analytics","operation":"log_event","event":)";
@@ -169,6 +170,7 @@ TEST_F(TelemetryComponentsTest, ImpressionsWithoutRevenueOrRecord) {
   world.CreateObject("Analytics").AddComponent<AnalyticsBootstrap>();
   world.CreateObject("Impressions").AddComponent<ImpressionEvents>();
   world.Frame(0.5f);
+  app->WaitForChecks();  // the check's own records land from its thread
   const ImpressionRecord noRevenue{"net_a", "inst_b", "banner", std::nullopt};
   ads->network.impressionTracked.Invoke(&noRevenue);
   ads->network.impressionTracked.Invoke(nullptr);
