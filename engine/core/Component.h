@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/Routine.h"
 
 namespace eng {
@@ -31,6 +33,8 @@ class Component : public Lifetime {
   Component(const Component& other) : Lifetime(other), enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
+  static void* operator new(std::size_t bytes) { return ObjectArena::Allocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept { ObjectArena::Free(p, bytes); }
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const;

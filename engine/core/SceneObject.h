@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/Transform.h"
 
 namespace eng {
@@ -21,6 +23,8 @@ class SceneObject : public Lifetime {
   ~SceneObject() override;
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
+  static void* operator new(std::size_t bytes) { return ObjectArena::Allocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept { ObjectArena::Free(p, bytes); }
 
   World& world() const { return *world_; }
   Transform& transform() { return transform_; }

@@ -37,6 +37,7 @@ void Transform::Moved() {
   // Working anything out here works out the same above first, so when all is stale here it
   // is stale below too.
   if (localToWorldStale_ && worldToLocalStale_ && rotationStale_) return;
+  ++moves_;
   localToWorldStale_ = worldToLocalStale_ = rotationStale_ = true;
   for (Transform* child : children_)
     child->Moved();

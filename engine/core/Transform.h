@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -78,6 +79,10 @@ class Transform {
   bool IsChildOf(const Transform& ancestor) const;
   size_t SiblingIndex() const;
 
+  // Grows each time this placement or one above it changes after its matrix was last read:
+  // equal counts around a read of localToWorld() mean the same world placement.
+  const uint32_t& moves() const { return moves_; }
+
   static glm::quat Euler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& q);
 
@@ -92,6 +97,7 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  uint32_t moves_ = 0;  // beside the placement: physics reads it of every collider each step
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   // Stale matrices here mean stale ones in every child too, so marking stops at a stale one.

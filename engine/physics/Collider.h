@@ -23,6 +23,16 @@ class Collider : public ComponentBase<Collider> {
   // Copies never share the original's registration.
   Collider(const Collider& o) : ComponentBase(o), isTrigger(o.isTrigger), center(o.center) {}
 
+ private:
+  // First, so that `center` and a concrete collider's size share a cache line.
+  friend class Physics;
+  Physics* physics_ = nullptr;
+  int index_ = -1;
+  Rigidbody* body_ = nullptr;
+  int contactCount_ = 0;  // standing contacts: removal skips the contact list without any
+  bool wheel_ = false;
+
+ public:
   bool isTrigger = false;
   glm::vec3 center{0.0f};  // local offset of the volume
 
@@ -39,14 +49,6 @@ class Collider : public ComponentBase<Collider> {
   void Reflect(FieldVisitor& v) override { v("isTrigger", isTrigger)("center", center); }
   void OnEnable() override;
   void OnDisable() override;
-
- private:
-  friend class Physics;
-  Physics* physics_ = nullptr;
-  int index_ = -1;
-  Rigidbody* body_ = nullptr;
-  int contactCount_ = 0;  // standing contacts: removal skips the contact list without any
-  bool wheel_ = false;
 };
 
 // Base for concrete colliders: copying for templates and the type name.

@@ -9,9 +9,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace eng {
@@ -152,52 +154,83 @@ void Physics::ResolvePairs(int pass, bool lastSubStep) {
   }
 }
 
-void Physics::ShapeKey::Capture(const Collider& c) {
-  center = c.center;
-  extent = c.extent();
-  depth = 0;
+void Physics::Capture(Entry& e) {
+  const Collider& c = *e.collider;
+  ShapeKey& key = e.stepKey;
+  key.center = c.center;
+  key.extent = c.extent();
+  key.transform = &c.transform();
+  // Read now, so any later move here or above counts.
+  c.transform().localToWorld();
+  key.moves = c.transform().moves();
+  key.depth = 0;
   int i = 0;
   for (const Transform* t = &c.transform(); t; t = t->parent(), ++i) {
-    if (i == kDepth) {
-      depth = 0;
+    if (i == ShapeKey::kDepth) {
+      key.depth = 0;
       return;
     }
-    chain[i] = Node{t, t->localPosition(), t->localRotation(), t->localScale()};
-    depth = i + 1;
+    e.stepChain.nodes[i] =
+        ShapeKey::Node{t, t->localPosition(), t->localRotation(), t->localScale()};
+    key.depth = static_cast<uint8_t>(i + 1);
   }
 }
 
 bool Physics::ShapeKey::Matches(const Collider& c) const {
-  if (depth == 0 || c.center != center || c.extent() != extent) return false;
+  if (depth == 0 || transform->moves() != moves || c.center != center) return false;
+  switch (volume) {
+    case Volume::Box:
+      return static_cast<const BoxCollider&>(c).size == extent;
+    case Volume::Sphere:
+      return glm::vec3(static_cast<const SphereCollider&>(c).radius) == extent;
+    case Volume::Other:
+      break;
+  }
+  return c.extent() == extent;
+}
+
+bool Physics::KeyHolds(Entry& e) {
+  const Collider& c = *e.collider;
+  ShapeKey& key = e.stepKey;
+  if (key.Matches(c)) return true;
+  if (key.depth == 0 || c.center != key.center || c.extent() != key.extent) return false;
   // Up the live chain: an ancestor of the capture may be gone, so the key's are only compared.
-  const Transform* t = chain[0].transform;
-  for (int i = 0; i < depth; ++i) {
-    const Node& n = chain[i];
+  const Transform* t = key.transform;
+  for (int i = 0; i < key.depth; ++i) {
+    const ShapeKey::Node& n = e.stepChain.nodes[i];
     if (t != n.transform || t->localPosition() != n.position || t->localRotation() != n.rotation ||
         t->localScale() != n.scale) {
       return false;
     }
     t = t->parent();
   }
-  return t == nullptr;
+  if (t != nullptr) return false;
+  // Moved back to where it was, or set to the same values.
+  key.transform->localToWorld();
+  key.moves = key.transform->moves();
+  return true;
 }
 
 void Physics::ComputeShapes() {
   movers_.clear();
   anySettling_ = false;
   for (size_t i = 0; i < entries_.size(); ++i) {
+    // Rows twice as far ahead, then what the rows fetched last time point to.
+    if (i + 2 * kPrefetchAhead < entries_.size()) Prefetch(&entries_[i + 2 * kPrefetchAhead]);
     if (i + kPrefetchAhead < entries_.size()) {
       const Entry& next = entries_[i + kPrefetchAhead];
-      Prefetch(next.collider);
-      if (next.body) Prefetch(&next.body->isKinematic);
-      Prefetch(next.stepKey.chain[0].transform);
+      Prefetch(&next.collider->center);
+      Prefetch(&next.stepKey.transform->moves());
     }
     Entry& e = entries_[i];
-    e.dynamic = Dynamic(e.body) && e.body->movable() && !e.body->sleeping_;
+    Box& box = boxes_[i];
+    // Written only when changed: lines left clean need not go back to memory.
+    const bool dynamic = e.bodyIndex >= 0 && bodyMoves_[static_cast<size_t>(e.bodyIndex)];
+    if (e.dynamic != dynamic) e.dynamic = dynamic;
     // A collider whose transforms and size are as they were keeps the volume, bounds and rest
     // the last step left it: most never move.
-    if (!e.fresh && !e.dynamic && e.stepKey.Matches(*e.collider)) {
-      e.mover = false;
+    if (!e.fresh && !e.dynamic && KeyHolds(e)) {
+      if (box.mover) box.mover = false;
       if (!e.settled) anySettling_ = true;
       continue;
     }
@@ -205,14 +238,19 @@ void Physics::ComputeShapes() {
     if (!e.fresh && e.body && e.body->sleeping_) {
       e.body->WakeUp();
       shapesWoke_ = true;
+      // Its colliders further on move with it in this round.
+      bodyMoves_[static_cast<size_t>(e.bodyIndex)] = Dynamic(e.body) && e.body->movable();
     }
     e.shape = e.collider->ComputeShape();
-    e.aabb = e.shape.Bounds();
-    if (!e.dynamic) e.stepKey.Capture(*e.collider);
+    box.aabb = e.shape.Bounds();
+    if (!e.dynamic) Capture(e);
     e.prevCenter = e.fresh ? e.shape.center : e.stepShape.center;
     e.endCenter = e.shape.center;
-    e.mover = e.fresh || e.dynamic || !(e.shape == e.stepShape);
-    if (e.mover) {
+    box.mover = e.fresh || e.dynamic || !(e.shape == e.stepShape);
+    if (box.mover) {
+      // Its place in the grid at rest is now stale: should a woken sleeper make the step look
+      // again, this collider no longer moves then but still joins the grid where it is now.
+      e.settled = false;
       movers_.push_back(static_cast<int>(i));
     } else if (!e.settled) {
       anySettling_ = true;
@@ -226,9 +264,10 @@ void Physics::CollectBodies() {
   // at its end).
   active_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) {
-    if (i + kPrefetchAhead < bodies_.size()) Prefetch(&bodies_[i + kPrefetchAhead]->isKinematic);
+    if (i + kPrefetchAhead < bodies_.size()) Prefetch(&bodies_[i + kPrefetchAhead]->sleeping_);
     Rigidbody* b = bodies_[i];
     if (b->sleeping_ && Disturbed(*b)) b->WakeUp();
+    bodyMoves_[i] = Dynamic(b) && b->movable() && !b->sleeping_;
     // Locked bodies without wheels keep still: the step neither reads nor moves them.
     if (Dynamic(b) && !b->sleeping_ &&
         (b->constraints != RigidbodyConstraints::FreezeAll || b->wheelCount_ > 0)) {
@@ -250,6 +289,7 @@ void Physics::PrepareBodies(float dt) {
   const float g = glm::length(gravity);
   for (int m : movers_) {
     Entry& e = entries_[static_cast<size_t>(m)];
+    const Aabb& aabb = boxes_[static_cast<size_t>(m)].aabb;
     if (e.dynamic) {
       Rigidbody& b = *e.body;
       const glm::quat inv = glm::inverse(b.rotation_);
@@ -257,12 +297,12 @@ void Physics::PrepareBodies(float dt) {
       e.relAxes = glm::mat3_cast(inv) * e.shape.axes;
       const glm::vec3 accel = (b.useGravity ? g : 0.0f) + glm::abs(b.pendingAcceleration_);
       e.motion = glm::length(b.velocity) * dt + glm::length(accel) * dt * dt;
-      e.swept = e.aabb.Expanded(e.motion + kSweepMargin);
-      const glm::vec3 size = e.aabb.max - e.aabb.min + glm::length(e.relCenter) * 2.0f;
+      e.swept = aabb.Expanded(e.motion + kSweepMargin);
+      const glm::vec3 size = aabb.max - aabb.min + glm::length(e.relCenter) * 2.0f;
       b.inertia_ = std::max(b.inertia_, b.mass * glm::dot(size, size) / kBoxInertiaDivisor);
     } else {
-      const Aabb before = e.aabb.Union(Aabb{e.aabb.min + (e.prevCenter - e.shape.center),
-                                            e.aabb.max + (e.prevCenter - e.shape.center)});
+      const Aabb before = aabb.Union(Aabb{aabb.min + (e.prevCenter - e.shape.center),
+                                          aabb.max + (e.prevCenter - e.shape.center)});
       e.swept = before;
       e.motion = glm::length(e.shape.center - e.prevCenter);
       e.kinematicVelocity = (e.shape.center - e.prevCenter) / dt;
@@ -376,11 +416,11 @@ void Physics::FinishStep(float dt) {
     Entry& e = entries_[static_cast<size_t>(m)];
     if (e.dynamic) {
       e.shape = e.collider->ComputeShape();
-      e.stepKey.Capture(*e.collider);
+      Capture(e);
     } else {
       e.shape.center = e.endCenter;
     }
-    e.aabb = e.shape.Bounds();
+    boxes_[static_cast<size_t>(m)].aabb = e.shape.Bounds();
     e.stepShape = e.shape;
     e.kinematicVelocity = glm::vec3(0.0f);  // at rest until it moves again
     e.motion = 0.0f;

@@ -68,7 +68,8 @@ class Physics : public FrameSystem {
 
  private:
   // What a collider's volume was computed from: the local placements up its parent chain and
-  // its own centre and size. While they stay the same the volume does too.
+  // its own centre and size. While they stay the same the volume does too. The transform's
+  // move count answers for the chain at once; only when it moved is the chain compared.
   struct ShapeKey {
     static constexpr int kDepth = 4;
     struct Node {
@@ -77,28 +78,39 @@ class Physics : public FrameSystem {
       glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
       glm::vec3 scale{1.0f};
     };
+    // The concrete kind, so the size is read without the object's virtual table.
+    enum class Volume : uint8_t { Other, Box, Sphere };
+    const Transform* transform = nullptr;
+    uint32_t moves = 0;
+    uint8_t depth = 0;  // 0: deeper than kDepth, never cached
+    Volume volume = Volume::Other;
     glm::vec3 center{0.0f};
     glm::vec3 extent{0.0f};
-    int depth = 0;  // 0: deeper than kDepth, never cached
-    Node chain[kDepth];
 
-    void Capture(const Collider& c);
     bool Matches(const Collider& c) const;
   };
-  struct Entry {
-    // What the grid queries read first.
+  struct ShapeChain {
+    ShapeKey::Node nodes[ShapeKey::kDepth];
+  };
+  // What grid queries and ray casts read first of each collider, packed by entry index apart
+  // from the rest: a query reads one small box of each collider it meets.
+  struct Box {
     Aabb aabb;
     uint32_t stamp = 0;
     bool mover = false;
+  };
+  // Entries start on a cache line with all that every step reads of every collider.
+  struct alignas(64) Entry {
+    Collider* collider = nullptr;
+    ShapeKey stepKey;    // what stepShape was computed from
+    int bodyIndex = -1;  // the body's row: the step reads its state from bodyMoves_
     bool fresh = true;
     bool dynamic = false;  // driven by a dynamic body this step
     // Placed right in the grid of colliders at rest; otherwise in the movers' grid.
     bool settled = false;
-    Collider* collider = nullptr;
     Rigidbody* body = nullptr;
     uint64_t serial = 0;
-    // Next to the above: every step compares it for every collider at rest.
-    ShapeKey stepKey;      // what stepShape was computed from
+    ShapeChain stepChain;
     WorldShape shape;      // now: what ray casts and the grid use
     WorldShape stepShape;  // as the last step left it, to tell movers
     Aabb swept;
@@ -177,7 +189,7 @@ class Physics : public FrameSystem {
   // Wakes sleepers paired with a mover that is not itself settling; true when any woke, there
   // or in ComputeShapes.
   bool WakeTouched();
-  bool Disturbs(const Entry& e) const;
+  bool Disturbs(int entry) const;
   bool KeysCached(const Rigidbody& b) const;
   void UpdateSleep(Rigidbody& b, float dt);
   void AddPair(int a, int b);
@@ -210,6 +222,11 @@ class Physics : public FrameSystem {
   template <class F>
   void MergeByIndex(const int* a, const int* aEnd, const int* b, const int* bEnd, F&& f) const;
   void RefreshFresh();
+  // The key and chain of what a collider's volume is computed from now.
+  static void Capture(Entry& e);
+  // True when its shape is as the key says: at once when its transform did not move, otherwise
+  // by comparing the chain (then the key takes the new move count).
+  static bool KeyHolds(Entry& e);
   bool CastRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, LayerMask mask,
                QueryTriggers triggers, const Rigidbody* ignore, RaycastHit& hit);
   bool TestEntryRay(int i, const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& invDir,
@@ -225,7 +242,10 @@ class Physics : public FrameSystem {
   long attachmentWork_ = 0;
   std::vector<const SceneObject*> walk_;
   std::vector<Entry> entries_;
+  std::vector<Box> boxes_;  // by entry index
   std::vector<Rigidbody*> bodies_;
+  // By body row: whether the step moves the body's colliders (dynamic, movable, awake).
+  std::vector<uint8_t> bodyMoves_;
   std::vector<Rigidbody*> active_;  // bodies this step moves or reads, in the order of bodies_
   std::vector<Wheel> wheels_;
   std::vector<int> movers_;  // in index order

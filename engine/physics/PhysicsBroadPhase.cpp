@@ -19,10 +19,10 @@ void Physics::FindPairs() {
     Entry& em = entries_[static_cast<size_t>(m)];
     const uint32_t stamp = ++stamp_;
     auto consider = [&](int j) {
-      Entry& ej = entries_[static_cast<size_t>(j)];
-      if (ej.mover || ej.stamp == stamp) return;
-      ej.stamp = stamp;
-      if (em.swept.Overlaps(ej.aabb)) AddPair(m, j);
+      Box& bj = boxes_[static_cast<size_t>(j)];
+      if (bj.mover || bj.stamp == stamp) return;
+      bj.stamp = stamp;
+      if (em.swept.Overlaps(bj.aabb)) AddPair(m, j);
     };
     glm::ivec3 lo, hi;
     if (!CellRange(em.swept, grid_.cell, lo, hi)) {
@@ -56,11 +56,14 @@ void Physics::AddPair(int a, int b) {
   if (&ea.collider->object() == &eb.collider->object()) return;
   if (ea.body && ea.body == eb.body) return;
   auto locked = [](const Entry& e) { return Dynamic(e.body) && !e.dynamic; };
-  auto moved = [](const Entry& e) { return e.mover && !e.fresh; };
+  auto moved = [&](int i, const Entry& e) {
+    return boxes_[static_cast<size_t>(i)].mover && !e.fresh;
+  };
   PairKind kind = PairKind::None;
   if (ea.collider->isTrigger || eb.collider->isTrigger) {
     kind = PairKind::Trigger;
-  } else if (ea.dynamic || eb.dynamic || (locked(ea) && moved(eb)) || (locked(eb) && moved(ea))) {
+  } else if (ea.dynamic || eb.dynamic || (locked(ea) && moved(b, eb)) ||
+             (locked(eb) && moved(a, ea))) {
     // A locked body still reports what runs into it, but two things that stand still (locked
     // parts side by side, a part on the ground) keep no contact.
     kind = PairKind::Collision;
@@ -109,8 +112,8 @@ void Physics::RebuildGrid() {
 void Physics::SettleStoppedMovers() {
   // Colliders that stopped join the grid at rest; those still moving stay out of it.
   anySettling_ = false;
-  for (Entry& e : entries_) {
-    if (!e.mover) e.settled = true;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!boxes_[i].mover) entries_[i].settled = true;
   }
   BuildGrid(grid_, GridContent::AtRest);
 }
@@ -139,7 +142,7 @@ void Physics::BuildGrid(Grid& g, GridContent content) {
   g.oversized.clear();
   g.any = false;
   auto place = [&](int i) {
-    const Aabb& b = entries_[static_cast<size_t>(i)].aabb;
+    const Aabb& b = boxes_[static_cast<size_t>(i)].aabb;
     g.bounds = g.any ? g.bounds.Union(b) : b;
     g.any = true;
     glm::ivec3 lo, hi;

@@ -26,8 +26,8 @@ void Physics::UpdateContacts() {
   // Old contacts of pairs that did not move stand; moved ones end unless touched again.
   merged_.clear();
   auto moved = [&](const Contact& k) {
-    return entries_[static_cast<size_t>(k.a->index_)].mover ||
-           entries_[static_cast<size_t>(k.b->index_)].mover;
+    return boxes_[static_cast<size_t>(k.a->index_)].mover ||
+           boxes_[static_cast<size_t>(k.b->index_)].mover;
   };
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < touching_.size()) {

@@ -37,20 +37,21 @@ void Physics::MergeByIndex(const int* a, const int* aEnd, const int* b, const in
 
 void Physics::RefreshFresh() {
   // Colliders enabled since the last step are often sized right after they were added.
-  for (Entry& e : entries_) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
     if (!e.fresh) continue;
     const WorldShape now = e.collider->ComputeShape();
     if (now == e.shape) continue;
     e.shape = now;
-    e.aabb = now.Bounds();
+    boxes_[i].aabb = now.Bounds();
     gridDirty_ = true;
   }
 }
 
 void Physics::SyncTransforms() {
-  for (Entry& e : entries_) {
-    e.shape = e.collider->ComputeShape();
-    e.aabb = e.shape.Bounds();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    entries_[i].shape = entries_[i].collider->ComputeShape();
+    boxes_[i].aabb = entries_[i].shape.Bounds();
   }
   RebuildGrid();
 }
@@ -58,16 +59,17 @@ void Physics::SyncTransforms() {
 bool Physics::TestEntryRay(int i, const glm::vec3& origin, const glm::vec3& dir,
                            const glm::vec3& invDir, float maxDistance, LayerMask mask,
                            QueryTriggers triggers, const Rigidbody* ignore, RaycastHit& hit) {
-  Entry& e = entries_[static_cast<size_t>(i)];
-  if (e.stamp == stamp_) return false;
-  e.stamp = stamp_;
+  Box& box = boxes_[static_cast<size_t>(i)];
+  if (box.stamp == stamp_) return false;
+  box.stamp = stamp_;
+  const Entry& e = entries_[static_cast<size_t>(i)];
   const Collider& c = *e.collider;
   if (!MaskHasLayer(mask, c.object().layer())) return false;
   if (c.isTrigger && triggers == QueryTriggers::Ignore) return false;
   if (ignore && e.body == ignore) return false;
   float t0, t1;
   const float limit = std::min(maxDistance, hit.distance);
-  if (!RayAabb(e.aabb, origin, invDir, limit, t0, t1)) return false;
+  if (!RayAabb(box.aabb, origin, invDir, limit, t0, t1)) return false;
   float t;
   glm::vec3 normal;
   if (!RayShape(e.shape, origin, dir, limit, t, normal)) return false;

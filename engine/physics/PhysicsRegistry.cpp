@@ -1,9 +1,11 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace eng {
@@ -45,6 +47,7 @@ void Physics::Attach(Collider& c, Rigidbody* body) {
     wheels_[static_cast<size_t>(c.index_)].body = body;
   } else {
     entries_[static_cast<size_t>(c.index_)].body = body;
+    entries_[static_cast<size_t>(c.index_)].bodyIndex = body ? body->index_ : -1;
   }
 }
 
@@ -94,12 +97,16 @@ void Physics::Register(Collider& c) {
   c.index_ = static_cast<int>(entries_.size());
   Entry e;
   e.collider = &c;
+  e.stepKey.volume = dynamic_cast<BoxCollider*>(&c)      ? ShapeKey::Volume::Box
+                     : dynamic_cast<SphereCollider*>(&c) ? ShapeKey::Volume::Sphere
+                                                         : ShapeKey::Volume::Other;
   e.serial = nextSerial_++;
   e.shape = e.stepShape = c.ComputeShape();
-  e.aabb = e.swept = e.shape.Bounds();
-  e.stepKey.Capture(c);
+  e.swept = e.shape.Bounds();
+  Capture(e);
   e.prevCenter = e.shape.center;
   entries_.push_back(e);
+  boxes_.push_back(Box{e.swept});
   Attach(c, FindBody(c));
   ++freshCount_;
   gridDirty_ = true;
@@ -119,7 +126,7 @@ void Physics::Unregister(Collider& c) {
   }
   const uint64_t serial = entries_[static_cast<size_t>(index)].serial;
   if (vacated_.size() < vacated_.capacity()) {
-    vacated_.push_back(entries_[static_cast<size_t>(index)].aabb);
+    vacated_.push_back(boxes_[static_cast<size_t>(index)].aabb);
   } else {
     vacatedOverflow_ = true;
   }
@@ -127,6 +134,8 @@ void Physics::Unregister(Collider& c) {
   entries_[static_cast<size_t>(index)] = entries_.back();
   entries_[static_cast<size_t>(index)].collider->index_ = index;
   entries_.pop_back();
+  boxes_[static_cast<size_t>(index)] = boxes_.back();
+  boxes_.pop_back();
   gridDirty_ = true;
   if (c.contactCount_ == 0) return;
 
@@ -151,6 +160,7 @@ void Physics::Register(Rigidbody& b) {
   b.index_ = static_cast<int>(bodies_.size());
   b.attached_.clear();
   bodies_.push_back(&b);
+  bodyMoves_.push_back(0);
   ClaimColliders(b);
 }
 
@@ -159,7 +169,12 @@ void Physics::Unregister(Rigidbody& b) {
   const size_t index = static_cast<size_t>(b.index_);
   bodies_[index] = bodies_.back();
   bodies_[index]->index_ = static_cast<int>(index);
+  bodyMoves_[index] = bodyMoves_.back();
+  for (const Collider* c : bodies_[index]->attached_) {
+    if (!c->wheel_) entries_[static_cast<size_t>(c->index_)].bodyIndex = static_cast<int>(index);
+  }
   bodies_.pop_back();
+  bodyMoves_.pop_back();
   b.physics_ = nullptr;
   b.index_ = -1;
   b.WakeUp();

@@ -30,7 +30,7 @@ bool Physics::Disturbed(const Rigidbody& b) const {
   if (vacated_.empty()) return false;
   for (const Collider* c : b.attached_) {
     if (c->wheel_) continue;
-    const Aabb& box = entries_[static_cast<size_t>(c->index_)].aabb;
+    const Aabb& box = boxes_[static_cast<size_t>(c->index_)].aabb;
     for (const Aabb& gone : vacated_) {
       if (gone.Expanded(kSweepMargin).Overlaps(box)) return true;
     }
@@ -38,25 +38,25 @@ bool Physics::Disturbed(const Rigidbody& b) const {
   return false;
 }
 
-bool Physics::Disturbs(const Entry& e) const {
+bool Physics::Disturbs(int i) const {
   // A body that is itself settling leans on a sleeper as on the ground.
-  return e.mover && !(e.dynamic && e.body->stillTime_ > 0.0f);
+  const Entry& e = entries_[static_cast<size_t>(i)];
+  return boxes_[static_cast<size_t>(i)].mover && !(e.dynamic && e.body->stillTime_ > 0.0f);
 }
 
 bool Physics::WakeTouched() {
   bool woke = shapesWoke_;
   shapesWoke_ = false;
-  auto wake = [&](const Entry& sleeper, const Entry& other) {
-    if (sleeper.body && sleeper.body->sleeping_ && Disturbs(other)) {
-      sleeper.body->WakeUp();
+  auto wake = [&](int sleeper, int other) {
+    Rigidbody* body = entries_[static_cast<size_t>(sleeper)].body;
+    if (body && body->sleeping_ && Disturbs(other)) {
+      body->WakeUp();
       woke = true;
     }
   };
   for (const Pair& p : pairs_) {
-    const Entry& a = entries_[static_cast<size_t>(p.a)];
-    const Entry& b = entries_[static_cast<size_t>(p.b)];
-    wake(a, b);
-    wake(b, a);
+    wake(p.a, p.b);
+    wake(p.b, p.a);
   }
   return woke;
 }

@@ -8,14 +8,14 @@ namespace eng {
 
 Rigidbody::Rigidbody(const Rigidbody& o)
     : ComponentOf<Rigidbody>(o),
+      isKinematic(o.isKinematic),
+      constraints(o.constraints),
       mass(o.mass),
+      velocity(o.velocity),
+      angularVelocity(o.angularVelocity),
       drag(o.drag),
       angularDrag(o.angularDrag),
       useGravity(o.useGravity),
-      isKinematic(o.isKinematic),
-      constraints(o.constraints),
-      velocity(o.velocity),
-      angularVelocity(o.angularVelocity),
       centerOfMass(o.centerOfMass),
       sleepThreshold(o.sleepThreshold) {}
 

@@ -49,15 +49,26 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   Rigidbody() = default;
   Rigidbody(const Rigidbody& o);
 
+ private:
+  // What every step reads of every body, resting ones too, comes first and close together.
+  friend class Physics;
+  bool sleeping_ = false;
+  bool wheelsRefused_ = false;  // wheels without a positive mass to share; logged once
+  int wheelCount_ = 0;          // registered wheels on it
+  RigidbodyConstraints sleptConstraints_ = RigidbodyConstraints::None;
+  glm::vec3 pendingAcceleration_{0.0f};
+  glm::vec3 pendingTorque_{0.0f};
+
+ public:
+  bool isKinematic = false;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
   float mass = 1.0f;
+  glm::vec3 velocity{0.0f};
+  glm::vec3 angularVelocity{0.0f};  // radians per second, world axes
   float drag = 0.0f;
   float angularDrag = 0.05f;
   bool useGravity = true;
-  bool isKinematic = false;
-  RigidbodyConstraints constraints = RigidbodyConstraints::None;
-  glm::vec3 velocity{0.0f};
-  glm::vec3 angularVelocity{0.0f};  // radians per second, world axes
-  glm::vec3 centerOfMass{0.0f};     // local
+  glm::vec3 centerOfMass{0.0f};  // local
   // Speed (units and radians per second) below which the body counts as still; 0: never sleeps.
   float sleepThreshold = 0.05f;
 
@@ -82,17 +93,9 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   void OnDisable() override;
 
  private:
-  friend class Physics;
-  // What every step reads of every body first, next to the public fields it also reads.
-  bool sleeping_ = false;
-  bool wheelsRefused_ = false;  // wheels without a positive mass to share; logged once
-  int wheelCount_ = 0;          // registered wheels on it
-  glm::vec3 pendingAcceleration_{0.0f};
-  glm::vec3 pendingTorque_{0.0f};
   Physics* physics_ = nullptr;
   int index_ = -1;
   float stillTime_ = 0.0f;  // how long it has been slow; 0 while it moves or was just woken
-  RigidbodyConstraints sleptConstraints_ = RigidbodyConstraints::None;
   // Working pose of a step.
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -533,6 +533,28 @@ TEST_F(PhysicsTest, ChangesToASleepingBodyWakeIt) {
   }
 }
 
+// A shelf without a body, moved only through its parent: set to where it already is, nothing
+// wakes; moved away, the sleeper on it falls and casts find the shelf where it went.
+TEST_F(PhysicsTest, ACollidersParentMovingIsSeenAtTheNextStep) {
+  SceneObject& stand = world.CreateObject("stand");
+  SceneObject& shelf = world.CreateObject("shelf", &stand);
+  shelf.transform().SetLocalPosition({0, -0.5f, 0});
+  shelf.AddComponent<BoxCollider>().size = {4, 1, 4};
+  Rigidbody& ball = Body(Ball("ball", {0, 0.5f, 0}, 0.5f));
+  Run(1.0f);
+  ASSERT_TRUE(ball.IsSleeping());
+  stand.transform().SetPosition({0, 0, 0});
+  stand.transform().SetLocalScale({1, 1, 1});
+  world.Frame(0.02f);
+  EXPECT_TRUE(ball.IsSleeping());
+  stand.transform().SetPosition({10, 0, 0});
+  Run(1.0f);
+  EXPECT_LT(ball.transform().position().y, -1.0f);
+  eng::RaycastHit hit;
+  ASSERT_TRUE(physics->Raycast({10, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(&hit.collider->object(), &shelf);
+}
+
 TEST_F(PhysicsTest, SleepHoldsABodyUntilSomethingLeavesUnderIt) {
   Ground();
   SceneObject& low = Box("low", {0, 0.5f, 0}, {1, 1, 1});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
 
@@ -611,7 +614,9 @@ TEST(TransformTest, KeptMatricesFollowEveryChangeAboveAndBelow) {
   for (size_t i = 0; i < changes.size(); ++i) {
     (void)at();  // keeps the matrices and rotations before the change
     (void)leaf.transform().rotation();
+    const uint32_t moves = leaf.transform().moves();
     changes[i]();
+    EXPECT_NE(leaf.transform().moves(), moves) << "change " << i;
     const glm::vec3 got = at(), want = fresh();
     EXPECT_NEAR(glm::distance(got, want), 0.0f, 1e-5f) << "change " << i;
     EXPECT_NEAR(glm::distance(leaf.transform().InverseTransformPoint(got), glm::vec3(0)), 0.0f,
@@ -692,3 +697,34 @@ TEST(WorldSystemsTest, ASecondSystemOfATypeIsRefusedAndTheFirstStays) {
 }
 
 }  // namespace
+
+TEST(ObjectArenaTest, BlocksAreAlignedApartAndComeBackBySize) {
+  std::vector<std::pair<char*, size_t>> blocks;
+  for (size_t bytes : {1u, 16u, 17u, 100u, 392u, 2048u, 2049u, 5000u}) {
+    auto* p = static_cast<char*>(eng::ObjectArena::Allocate(bytes));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << bytes;
+    std::memset(p, 0xab, bytes);
+    blocks.emplace_back(p, bytes);
+  }
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    for (size_t j = i + 1; j < blocks.size(); ++j) {
+      const bool apart = blocks[i].first + blocks[i].second <= blocks[j].first ||
+                         blocks[j].first + blocks[j].second <= blocks[i].first;
+      EXPECT_TRUE(apart) << blocks[i].second << " and " << blocks[j].second;
+    }
+  }
+  char* freed = blocks[4].first;
+  eng::ObjectArena::Free(freed, 392);
+#ifndef TAPDRIVE_SANITIZED
+  // The next object of that size takes the freed block; another size does not.
+  void* other = eng::ObjectArena::Allocate(100);
+  EXPECT_NE(other, freed);
+  eng::ObjectArena::Free(other, 100);
+  blocks[4].first = static_cast<char*>(eng::ObjectArena::Allocate(390));
+  EXPECT_EQ(blocks[4].first, freed);
+#else
+  blocks[4].first = static_cast<char*>(eng::ObjectArena::Allocate(392));
+#endif
+  for (const auto& [p, bytes] : blocks)
+    eng::ObjectArena::Free(p, bytes);
+}
