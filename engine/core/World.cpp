@@ -66,7 +66,7 @@ World::World(PrefStore& store, uint32_t seed)
     : store_(&store), random_(seed), sceneryRandom_(seed ^ 0x9e3779b9u) {
   objects_.reserve(1024);
   components_.reserve(2048);
-  for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
+  for (auto* list : TickLists())
     list->reserve(2048);
   routines_.reserve(256);
   delayed_.reserve(256);
@@ -89,7 +89,7 @@ World::~World() {
   routines_.clear();
   delayed_.clear();
   components_.clear();
-  for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
+  for (auto* list : TickLists())
     list->clear();
   byType_.clear();
   for (auto& o : objects_)
@@ -131,10 +131,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> c) {
   ++hierarchyVersion_;
   object.TreeChanged();
   object.components_.push_back(std::move(c));
-  components_.push_back(&ref);
-  for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
-    list->push_back(&ref);
-  IndexType(ref);
+  ListComponent(ref);
   if (object.template_) return;
   if (building_) {
     builtComponents_.push_back(&ref);
@@ -256,10 +253,7 @@ void World::AttachClones(std::vector<std::pair<SceneObject*, std::unique_ptr<Com
     raw->started_ = false;
     obj->TreeChanged();
     obj->components_.push_back(std::move(comp));
-    components_.push_back(raw);
-    for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
-      list->push_back(raw);
-    IndexType(*raw);
+    ListComponent(*raw);
     added.push_back(raw);
   }
   building_ = wasBuilding;
@@ -297,6 +291,13 @@ void World::IndexType(Component& c) {
     byType_[t].push_back(&c);
 }
 
+void World::ListComponent(Component& c) {
+  components_.push_back(&c);
+  for (auto* list : TickLists())
+    list->push_back(&c);
+  IndexType(c);
+}
+
 const std::vector<Component*>& World::OfType(const ComponentType& type) const {
   static const std::vector<Component*> kNone;
   const auto it = byType_.find(&type);
@@ -307,7 +308,7 @@ void World::DropDestroyed() {
   ++hierarchyVersion_;
   const auto destroyed = [](Component* c) { return c && c->destroyed_; };
   std::erase_if(components_, destroyed);
-  for (auto* list : {&physicsTickers_, &tickers_, &lateTickers_})
+  for (auto* list : TickLists())
     std::erase_if(*list, destroyed);
   std::erase_if(pendingFirstFrame_, destroyed);
   for (auto& entry : byType_)

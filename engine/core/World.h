@@ -209,6 +209,11 @@ class World {
   template <class T>
   const std::vector<Component*>& Candidates() const;
   void IndexType(Component& c);
+  // Puts a new component on every list a live one is on, last.
+  void ListComponent(Component& c);
+  std::array<std::vector<Component*>*, 3> TickLists() {
+    return {&physicsTickers_, &tickers_, &lateTickers_};
+  }
   void DropDestroyed();
   void StageEnded(FrameStage stage) {
     if (observer_) observer_->StageEnded(stage);

@@ -159,6 +159,7 @@ void Physics::Capture(Entry& e) {
   ShapeKey& key = e.stepKey;
   key.center = c.center;
   key.extent = c.extent();
+  key.trigger = c.isTrigger;
   key.transform = &c.transform();
   // Read now, so any later move here or above counts.
   c.transform().localToWorld();
@@ -177,7 +178,9 @@ void Physics::Capture(Entry& e) {
 }
 
 bool Physics::ShapeKey::Matches(const Collider& c) const {
-  if (depth == 0 || transform->moves() != moves || c.center != center) return false;
+  if (depth == 0 || transform->moves() != moves || c.center != center || c.isTrigger != trigger) {
+    return false;
+  }
   switch (volume) {
     case Volume::Box:
       return static_cast<const BoxCollider&>(c).size == extent;
@@ -193,7 +196,10 @@ bool Physics::KeyHolds(Entry& e) {
   const Collider& c = *e.collider;
   ShapeKey& key = e.stepKey;
   if (key.Matches(c)) return true;
-  if (key.depth == 0 || c.center != key.center || c.extent() != key.extent) return false;
+  if (key.depth == 0 || c.center != key.center || c.extent() != key.extent ||
+      c.isTrigger != key.trigger) {
+    return false;
+  }
   // Up the live chain: an ancestor of the capture may be gone, so the key's are only compared.
   const Transform* t = key.transform;
   for (int i = 0; i < key.depth; ++i) {
@@ -241,12 +247,13 @@ void Physics::ComputeShapes() {
       // Its colliders further on move with it in this round.
       bodyMoves_[static_cast<size_t>(e.bodyIndex)] = Dynamic(e.body) && e.body->movable();
     }
+    const bool retyped = e.collider->isTrigger != e.stepKey.trigger;
     e.shape = e.collider->ComputeShape();
     box.aabb = e.shape.Bounds();
     if (!e.dynamic) Capture(e);
     e.prevCenter = e.fresh ? e.shape.center : e.stepShape.center;
     e.endCenter = e.shape.center;
-    box.mover = e.fresh || e.dynamic || !(e.shape == e.stepShape);
+    box.mover = e.fresh || e.dynamic || retyped || !(e.shape == e.stepShape);
     if (box.mover) {
       // Its place in the grid at rest is now stale: should a woken sleeper make the step look
       // again, this collider no longer moves then but still joins the grid where it is now.

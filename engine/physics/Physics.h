@@ -84,6 +84,7 @@ class Physics : public FrameSystem {
     uint32_t moves = 0;
     uint8_t depth = 0;  // 0: deeper than kDepth, never cached
     Volume volume = Volume::Other;
+    bool trigger = false;  // a solid turned trigger moves out of the way of what rests on it
     glm::vec3 center{0.0f};
     glm::vec3 extent{0.0f};
 

@@ -84,12 +84,9 @@ void Interface::CollectRects(SceneObject& object, std::vector<RectTransform*>& o
 
 namespace {
 
-// Shown and live, with every ancestor.
+// Shown and live; destroying an object destroys all below it.
 bool ShownInHierarchy(const SceneObject& object) {
-  for (const SceneObject* o = &object; o; o = o->parent()) {
-    if (!o->activeSelf() || o->destroyed()) return false;
-  }
-  return true;
+  return !object.destroyed() && object.activeInHierarchy();
 }
 
 bool InsideCanvas(const SceneObject& object) {

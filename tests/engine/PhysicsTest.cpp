@@ -555,6 +555,16 @@ TEST_F(PhysicsTest, ACollidersParentMovingIsSeenAtTheNextStep) {
   EXPECT_EQ(&hit.collider->object(), &shelf);
 }
 
+TEST_F(PhysicsTest, ASleeperFallsThroughAFloorMadeATrigger) {
+  SceneObject& floor = Ground();
+  Rigidbody& box = Body(Box("box", {0, 0.5f, 0}, {1, 1, 1}));
+  Run(1.0f);
+  ASSERT_TRUE(box.IsSleeping());
+  floor.GetComponent<BoxCollider>()->isTrigger = true;
+  Run(0.5f);
+  EXPECT_LT(box.transform().position().y, 0.0f);
+}
+
 TEST_F(PhysicsTest, SleepHoldsABodyUntilSomethingLeavesUnderIt) {
   Ground();
   SceneObject& low = Box("low", {0, 0.5f, 0}, {1, 1, 1});
