@@ -58,7 +58,7 @@ Physics::Physics() {
   bodies_.reserve(256);
   active_.reserve(256);
   movers_.reserve(256);
-  sweepOrder_.reserve(256);
+  sweep_.reserve(256);
   grid_.cell = moverGrid_.cell = physics_detail::kGridCell;
   pairs_.reserve(1024);
   contacts_.reserve(256);

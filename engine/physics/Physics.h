@@ -250,7 +250,12 @@ class Physics : public FrameSystem {
   std::vector<Rigidbody*> active_;  // bodies this step moves or reads, in the order of bodies_
   std::vector<Wheel> wheels_;
   std::vector<int> movers_;  // in index order
-  std::vector<int> sweepOrder_;
+  struct SweepItem {
+    float key = 0.0f;  // where the swept box starts along the sweep's axis
+    int index = 0;
+    Aabb box;
+  };
+  std::vector<SweepItem> sweep_;
   std::vector<Pair> pairs_;
   std::vector<Contact> contacts_;
   std::vector<Contact> touching_;

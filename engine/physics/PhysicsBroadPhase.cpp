@@ -84,18 +84,21 @@ void Physics::SweepMovers() {
     spread = spread.Union(entries_[static_cast<size_t>(m)].swept);
   const glm::vec3 size = spread.max - spread.min;
   const int axis = size.x >= size.y ? (size.x >= size.z ? 0 : 2) : (size.y >= size.z ? 1 : 2);
-  sweepOrder_ = movers_;
-  std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](int a, int b) {
-    const float ka = entries_[static_cast<size_t>(a)].swept.min[axis];
-    const float kb = entries_[static_cast<size_t>(b)].swept.min[axis];
-    return ka != kb ? ka < kb : a < b;
+  // Sorted and swept as copies: thousands of movers' rows would be fetched again and again.
+  sweep_.clear();
+  for (int m : movers_) {
+    const Aabb& box = entries_[static_cast<size_t>(m)].swept;
+    sweep_.push_back(SweepItem{box.min[axis], m, box});
+  }
+  std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) {
+    return a.key != b.key ? a.key < b.key : a.index < b.index;
   });
-  for (size_t i = 0; i < sweepOrder_.size(); ++i) {
-    const Aabb& ai = entries_[static_cast<size_t>(sweepOrder_[i])].swept;
-    for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {
-      const Aabb& aj = entries_[static_cast<size_t>(sweepOrder_[j])].swept;
+  for (size_t i = 0; i < sweep_.size(); ++i) {
+    const Aabb& ai = sweep_[i].box;
+    for (size_t j = i + 1; j < sweep_.size(); ++j) {
+      const Aabb& aj = sweep_[j].box;
       if (aj.min[axis] > ai.max[axis]) break;
-      if (ai.Overlaps(aj)) AddPair(sweepOrder_[i], sweepOrder_[j]);
+      if (ai.Overlaps(aj)) AddPair(sweep_[i].index, sweep_[j].index);
     }
   }
 }
