@@ -177,10 +177,8 @@ void Physics::Capture(Entry& e) {
   }
 }
 
-bool Physics::ShapeKey::Matches(const Collider& c) const {
-  if (depth == 0 || transform->moves() != moves || c.center != center || c.isTrigger != trigger) {
-    return false;
-  }
+bool Physics::ShapeKey::SameVolume(const Collider& c) const {
+  if (c.center != center || c.isTrigger != trigger) return false;
   switch (volume) {
     case Volume::Box:
       return static_cast<const BoxCollider&>(c).size == extent;
@@ -193,13 +191,9 @@ bool Physics::ShapeKey::Matches(const Collider& c) const {
 }
 
 bool Physics::KeyHolds(Entry& e) {
-  const Collider& c = *e.collider;
   ShapeKey& key = e.stepKey;
-  if (key.Matches(c)) return true;
-  if (key.depth == 0 || c.center != key.center || c.extent() != key.extent ||
-      c.isTrigger != key.trigger) {
-    return false;
-  }
+  if (key.depth == 0 || !key.SameVolume(*e.collider)) return false;
+  if (key.transform->moves() == key.moves) return true;
   // Up the live chain: an ancestor of the capture may be gone, so the key's are only compared.
   const Transform* t = key.transform;
   for (int i = 0; i < key.depth; ++i) {
@@ -230,13 +224,11 @@ void Physics::ComputeShapes() {
     }
     Entry& e = entries_[i];
     Box& box = boxes_[i];
-    // Written only when changed: lines left clean need not go back to memory.
-    const bool dynamic = e.bodyIndex >= 0 && bodyMoves_[static_cast<size_t>(e.bodyIndex)];
-    if (e.dynamic != dynamic) e.dynamic = dynamic;
+    e.dynamic = e.bodyIndex >= 0 && bodyMoves_[static_cast<size_t>(e.bodyIndex)];
     // A collider whose transforms and size are as they were keeps the volume, bounds and rest
     // the last step left it: most never move.
     if (!e.fresh && !e.dynamic && KeyHolds(e)) {
-      if (box.mover) box.mover = false;
+      box.mover = false;
       if (!e.settled) anySettling_ = true;
       continue;
     }

@@ -88,7 +88,8 @@ class Physics : public FrameSystem {
     glm::vec3 center{0.0f};
     glm::vec3 extent{0.0f};
 
-    bool Matches(const Collider& c) const;
+    // Its centre, size and solidity are as captured.
+    bool SameVolume(const Collider& c) const;
   };
   struct ShapeChain {
     ShapeKey::Node nodes[ShapeKey::kDepth];
