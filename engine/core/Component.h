@@ -140,8 +140,7 @@ class ComponentOf : public ComponentBase<D, Base> {
   }
 };
 
-// The component as a T, or null. Classes outside the component tree (interface mixins such as a
-// graphic) still need a dynamic_cast.
+// The component as a T, or null; a class outside the component tree is found by dynamic_cast.
 template <class T>
 T* ComponentCast(Component* c) {
   if constexpr (std::is_base_of_v<Component, T>) {

@@ -6,6 +6,15 @@
 #include "engine/core/World.h"
 
 namespace eng {
+namespace {
+
+// Within what the mix can step through; a pitch that is not a number (an edited field) plays
+// at the lowest.
+float PlayablePitch(float pitch) {
+  return pitch >= 0.05f ? std::min(pitch, 8.0f) : 0.05f;
+}
+
+}  // namespace
 
 float AudioClip::seconds() const {
   return static_cast<float>(samples.size()) / AudioMixer::kSampleRate;
@@ -55,8 +64,7 @@ VoiceHandle AudioMixer::Start(int clip, float volume, float pitch, bool loop) {
     if (slot < 0) return {};
   }
   Voice& v = voices_[static_cast<size_t>(slot)];
-  v = {clip, 0.0,  std::max(volume, 0.0f), std::clamp(pitch, 0.05f, 8.0f),
-       loop, true, v.generation + 1};
+  v = {clip, 0.0, std::max(volume, 0.0f), PlayablePitch(pitch), loop, true, v.generation + 1};
   return {slot, v.generation};
 }
 
@@ -73,7 +81,7 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceHandle h) const {
 void AudioMixer::Set(VoiceHandle h, float volume, float pitch) {
   if (Voice* v = Find(h)) {
     v->volume = std::max(volume, 0.0f);
-    v->pitch = std::clamp(pitch, 0.05f, 8.0f);
+    v->pitch = PlayablePitch(pitch);
   }
 }
 

@@ -16,14 +16,15 @@
 #if defined(TAPDRIVE_ASAN)
 #include <dlfcn.h>
 
-// The GL driver keeps allocations for the life of the process and is unloaded before the leak
-// check, which then cannot name it. Sanitizer builds keep its libraries loaded to the end and
-// leave their allocations out of the report.
 // The leak check reads the dynamic TLS blocks of every thread; the GL driver's can be left
 // half torn down at exit, and reading them crashes the sanitizer's tracer, so they are not read.
 extern "C" const char* __asan_default_options() {
   return "intercept_tls_get_addr=0";
 }
+
+// The GL driver keeps allocations for the life of the process and is unloaded before the leak
+// check, which then cannot name it. Sanitizer builds keep its libraries loaded to the end and
+// leave their allocations out of the report.
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\nleak:libLLVM\nleak:libEGL\nleak:libGLX\nleak:libGL.so\n"

@@ -40,9 +40,6 @@ void WindowRunner::ShowFrame() {
   shownFirstFrame_ = true;
   Log::Write("first frame shown " + std::to_string(std::lround(MillisecondsSinceStart())) +
              " ms after start");
-  // A player sees the game before the sound device is looked for (on a machine without
-  // one that search alone takes a tenth of a second); what the first frame played is dropped.
-  OpenAudio(false);
 }
 
 void WindowRunner::OpenAudio(bool keepEverySound) {
@@ -56,7 +53,13 @@ void WindowRunner::OpenAudio(bool keepEverySound) {
 }
 
 bool WindowRunner::Step(float dt) {
-  if (swapPending_) ShowFrame();
+  if (swapPending_) {
+    ShowFrame();
+    // A player sees the game before the sound device is looked for (on a machine without
+    // one that search alone takes a tenth of a second); what the first frame played is dropped.
+    // A run that ends on its first frame never looks.
+    OpenAudio(false);
+  }
   events_.Pump(window_.windowSize(), window_.drawableSize());
   if (Stopping()) return false;
   // A player who leaves the window finds the game where it was; the game shows its pause.

@@ -114,6 +114,7 @@ void MeshPass::UploadMeshes(const std::vector<MeshVertex>& vertices,
 }
 
 void MeshPass::DescribeVertices() {
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   GL_CHECK(glEnableVertexAttribArray(0));
   GL_CHECK(glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,

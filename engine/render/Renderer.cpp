@@ -79,13 +79,13 @@ void Renderer::Collect(World& world) {
     if (o->isTemplate() || o->destroyed() || !o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
       if (!c->enabled() || c->destroyed()) continue;
-      if (const auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+      if (const auto* r = ComponentCast<MeshRenderer>(c.get())) {
         meshes_.Add(*r);
-      } else if (const auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
+      } else if (const auto* p = ComponentCast<ParticleSystem>(c.get())) {
         particles_.Add(*p);
-      } else if (const auto* g = dynamic_cast<const Graphic*>(c.get())) {
+      } else if (const auto* g = ComponentCast<Graphic>(c.get())) {
         labels_.Add(*c, *g, view_);
-      } else if (const auto* l = dynamic_cast<const Light*>(c.get());
+      } else if (const auto* l = ComponentCast<Light>(c.get());
                  l && !lit && l->kind == LightKind::Directional) {
         lit = true;
         view_.lightDirection = glm::normalize(o->transform().forward());

@@ -81,6 +81,7 @@ void SqliteWriter::WaitTried(uint64_t number) {
 }
 
 void SqliteWriter::WaitSynced(uint64_t number) {
+  wake_.notify_one();
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return synced() >= number; });
 }
@@ -165,6 +166,8 @@ std::string SqliteWriter::Write(const Batch& batch) {
   if (error.empty() && batch.clearAll) error = run(conn_->eraseAll, none);
   for (size_t i = 0; i < batch.size && error.empty(); ++i) {
     const Item& item = batch.items[i];
+    // What a clear in the same transaction already removed needs no delete of its own.
+    if (!item.present && batch.clearAll) continue;
     if (item.present) {
       error = run(conn_->write, [&](sqlite3_stmt* s) {
         int rc = BindKey(s, *item.key);

@@ -61,7 +61,8 @@ class SqliteWriter {
   void HandOver(Batch& batch);
   // Until the hand-over `number` and those before it have been tried; wakes the thread.
   void WaitTried(uint64_t number);
-  // Until everything up to the hand-over `number` is committed and synced.
+  // Until everything up to the hand-over `number` is committed and synced; wakes the thread.
+  // For tests and benchmarks on a working disk: on a failing one it waits for the disk.
   void WaitSynced(uint64_t number);
 
   // The newest hand-overs that were tried, whose writes reached the file, and that are synced.

@@ -136,9 +136,11 @@ TEST_F(AudioTest, WithoutASinkSoundsEndWhenTheyWouldHaveBeenHeardToEnd) {
     s.Stop();
     s.pitch = 0.37f;
     s.Play();
+    // Counted by the mixer's own voice, not the source's clock.
     int frames = 0;
-    for (; s.isPlaying() && frames < 1000; ++frames)
+    for (; mixer->playingCount() > 0 && frames < 1000; ++frames)
       Frames(1, 1.0f / 60.0f);
+    EXPECT_FALSE(s.isPlaying());
     return frames;
   };
   const int heard = framesPlayed();

@@ -29,17 +29,18 @@ sqlite3_file* Real(sqlite3_file* f) {
   return reinterpret_cast<File*>(f)->real;
 }
 
-// True when this call of `op` is one to fail.
-bool Fails(FaultyVfs::Op op) {
+// The error this call of `op` fails with, or 0; read under the lock, as the store's writer
+// thread calls in while a test changes the faults.
+int Fails(FaultyVfs::Op op) {
   std::lock_guard lock(gFaultsMutex);
-  if (!gFaults.armed || gFaults.op != op) return false;
+  if (!gFaults.armed || gFaults.op != op) return 0;
   if (gFaults.countdown > 1) {
     --gFaults.countdown;
-    return false;
+    return 0;
   }
   gFaults.countdown = 0;
   ++gFaults.failures;
-  return true;
+  return gFaults.code;
 }
 
 int Close(sqlite3_file* f) {
@@ -49,14 +50,14 @@ int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
   return Real(f)->pMethods->xRead(Real(f), buf, n, at);
 }
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
-  if (Fails(FaultyVfs::Op::Write)) return gFaults.code;
+  if (const int code = Fails(FaultyVfs::Op::Write)) return code;
   return Real(f)->pMethods->xWrite(Real(f), buf, n, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
   return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
-  if (Fails(FaultyVfs::Op::Sync)) return gFaults.code;
+  if (const int code = Fails(FaultyVfs::Op::Sync)) return code;
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
