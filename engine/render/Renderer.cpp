@@ -101,10 +101,11 @@ void Renderer::Render(World& world) {
   SetUpView(world);
   // Labels are gathered with the meshes; a frame without a camera or a target draws none.
   labels_.Begin();
+  ui_.Begin(target_);
   int calls = 0;
   if (haveCamera_) Collect(world);
-  // With nothing 3D to draw the sky goes straight to the screen: no edges to smooth, nothing to
-  // blur, and no post program to build for a start-up frame.
+  // With nothing 3D to draw the sky is the interface's first quad: no edges to smooth, nothing
+  // to blur, and only the interface's program to build for a start-up frame.
   const bool anything3d = meshes_.itemCount() > 0 || particles_.particleCount() > 0;
   if (haveCamera_ && anything3d && scene_.Resize(target_, true)) {
     scene_.Bind();
@@ -122,10 +123,9 @@ void Renderer::Render(World& world) {
   } else {
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, target_.x, target_.y));
-    calls += sky_.Draw(view_, emptyVao_);
+    ui_.Gradient(view_.skyTop, view_.skyBottom);
   }
 
-  ui_.Begin(target_);
   labels_.Emit(ui_, view_);
   stats_.worldLabels = labels_.count();
   if (const auto* ui = world.GetSystem<Interface>()) ui_.AddInterface(*ui);

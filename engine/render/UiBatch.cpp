@@ -81,6 +81,16 @@ void UiBatch::Sprite(const std::array<glm::vec2, 4>& c, const std::string& sprit
   Push(c[0], c[1], c[2], c[3], s->uvMin, s->uvMax, color);
 }
 
+void UiBatch::Gradient(glm::vec4 top, glm::vec4 bottom) {
+  const glm::vec2 white = font_.whiteUv();
+  const glm::vec2 size(screenSize_);
+  top.a = bottom.a = 1.0f;
+  vertices_.push_back({{0.0f, 0.0f}, white, bottom});
+  vertices_.push_back({{0.0f, size.y}, white, top});
+  vertices_.push_back({size, white, top});
+  vertices_.push_back({{size.x, 0.0f}, white, bottom});
+}
+
 void UiBatch::Rect(const ScreenRect& r, glm::vec4 color) {
   const glm::vec2 lo = r.min, hi = r.max();
   Quad({lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)}, color);
