@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "app/InstalledAssets.h"
 #include "app/RecordReplay.h"
 #include "engine/core/AssetsDir.h"
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
@@ -52,11 +54,12 @@ int NoWindow(const std::string& why) {
 
 // The windowed game: a window, the renderer and the event pump around the same world.
 int RunWindowed(eng::World& world, eng::Window& window, const eng::Options& options,
-                const std::vector<eng::Driver*>& drivers, game::RecordReplay& tools) {
+                const std::vector<eng::Driver*>& drivers, game::RecordReplay& tools,
+                std::future<eng::FontAtlas> font) {
   eng::Log::Write("window: " + window.description());
   auto& renderer = world.AddSystem(std::make_unique<eng::Renderer>());
   auto* input = world.GetSystem<eng::Input>();
-  if (!renderer.Init() || !input) {
+  if (!renderer.Init(font.get()) || !input) {
     world.Shutdown();
     return NoWindow(input ? "the renderer cannot run on this OpenGL driver"
                           : "the game installed no input system");
@@ -169,7 +172,8 @@ std::optional<int> PrepareData(eng::Options& options) {
 // Builds the world on the store, loads the first scene and runs it with its drivers until the
 // run ends; the exit code.
 int Play(eng::Options& options, const game::AutoplaySettings& autoplay, game::RecordReplay& tools,
-         eng::SqliteStore& store, eng::Window* window, eng::FrameProfiler& profiler) {
+         eng::SqliteStore& store, eng::Window* window, std::future<eng::FontAtlas> font,
+         eng::FrameProfiler& profiler) {
   eng::World world(tools.Store(store), options.seed);
   if (!options.profile.empty()) world.SetFrameObserver(&profiler);
   eng::Scenario scenario;
@@ -209,7 +213,7 @@ int Play(eng::Options& options, const game::AutoplaySettings& autoplay, game::Re
   if (autoplay.enabled) drivers.push_back(&player.emplace(autoplay, options.seed));
   int code = 0;
   if (window) {
-    code = RunWindowed(world, *window, options, drivers, tools);
+    code = RunWindowed(world, *window, options, drivers, tools, std::move(font));
   } else {
     eng::HeadlessRunner runner(world, options);
     code = runner.Run(drivers);
@@ -241,7 +245,10 @@ int main(int argc, char** argv) {
 
   // Opened before the world, so the renderer inside the world goes before its GL context.
   std::unique_ptr<eng::Window> window;
+  std::future<eng::FontAtlas> font;
   if (!options.headless) {
+    // Made while the driver loads.
+    font = eng::InBackground(eng::Renderer::MakeFont);
     eng::WindowConfig config;
     if (options.width) config.width = options.width;
     if (options.height) config.height = options.height;
@@ -259,5 +266,5 @@ int main(int argc, char** argv) {
     }
     profiler.SetCommitCounter([] { return static_cast<long>(eng::SqliteStore::CommitCount()); });
   }
-  return Play(options, autoplay, tools, *store, window.get(), profiler);
+  return Play(options, autoplay, tools, *store, window.get(), std::move(font), profiler);
 }

@@ -23,7 +23,9 @@ float AudioClip::seconds() const {
 AudioMixer::AudioMixer() : mix_(kMaxBlock), out_(kMaxBlock) {}
 
 void AudioMixer::AddClip(const std::string& name, AudioClip clip) {
-  if (const int id = ClipId(name); id >= 0) {
+  TakeMadeClips();
+  if (const auto it = names_.find(name); it != names_.end()) {
+    const int id = it->second;
     for (Voice& v : voices_) {
       if (v.clip == id) v.active = false;
     }
@@ -34,18 +36,33 @@ void AudioMixer::AddClip(const std::string& name, AudioClip clip) {
   clips_.push_back(std::move(clip));
 }
 
-int AudioMixer::ClipId(const std::string& name) const {
+void AudioMixer::AddClipsLater(std::future<NamedClips> made) {
+  TakeMadeClips();
+  made_ = std::move(made);
+}
+
+void AudioMixer::TakeMadeClips() {
+  if (!made_.valid()) return;
+  NamedClips made = made_.get();
+  for (auto& [name, clip] : made)
+    AddClip(name, std::move(clip));
+}
+
+int AudioMixer::ClipId(const std::string& name) {
+  TakeMadeClips();
   const auto it = names_.find(name);
   return it == names_.end() ? -1 : it->second;
 }
 
-float AudioMixer::ClipSeconds(int clip) const {
+float AudioMixer::ClipSeconds(int clip) {
+  TakeMadeClips();
   return clip >= 0 && clip < static_cast<int>(clips_.size())
              ? clips_[static_cast<size_t>(clip)].seconds()
              : 0.0f;
 }
 
 VoiceHandle AudioMixer::Start(int clip, float volume, float pitch, bool loop) {
+  TakeMadeClips();
   if (clip < 0 || clip >= static_cast<int>(clips_.size()) ||
       clips_[static_cast<size_t>(clip)].samples.empty()) {
     return {};

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
@@ -40,9 +42,13 @@ class AudioMixer : public FrameSystem {
 
   // Adds or replaces a clip; sounds already playing it stop.
   void AddClip(const std::string& name, AudioClip clip);
+  // Clips still being made (synthesised on a worker thread while the game starts, see
+  // InBackground); the first call that reads clips waits for them and adds them in their order.
+  using NamedClips = std::vector<std::pair<std::string, AudioClip>>;
+  void AddClipsLater(std::future<NamedClips> made);
   // -1 for a name no clip has.
-  int ClipId(const std::string& name) const;
-  float ClipSeconds(int clip) const;
+  int ClipId(const std::string& name);
+  float ClipSeconds(int clip);
 
   // Starts a clip at a volume (0 to 1 and above) and pitch (playback speed, above 0). When
   // every voice is busy the quietest one-shot gives way. An invalid handle when the clip is
@@ -87,6 +93,10 @@ class AudioMixer : public FrameSystem {
   Voice* Find(VoiceHandle v);
   const Voice* Find(VoiceHandle v) const;
 
+  // Adds the clips made in the background, once they are.
+  void TakeMadeClips();
+
+  std::future<NamedClips> made_;
   std::vector<AudioClip> clips_;
   std::map<std::string, int, std::less<>> names_;
   std::array<Voice, kVoices> voices_{};

@@ -178,6 +178,13 @@ int FontAtlas::LoadSprites(const std::string& dir) {
   return placed;
 }
 
+FontAtlas FontAtlas::Make(const std::string& fontPath, const std::string& spriteDir) {
+  FontAtlas atlas;
+  atlas.Load(fontPath.empty() ? FindFontFile() : fontPath);
+  atlas.LoadSprites(spriteDir);
+  return atlas;
+}
+
 bool FontAtlas::Load(const std::string& fontPath) {
   Clear();
   const std::optional<std::vector<unsigned char>> data = ReadFontFile(fontPath);

@@ -53,6 +53,9 @@ class FontAtlas {
   // The sprites folder of the assets (engine/core/AssetsDir.h).
   static std::string FindSpriteDir();
 
+  // The font of `fontPath` (searched for when empty) and the sprites of `spriteDir`: a new
+  // atlas, made on any thread.
+  static FontAtlas Make(const std::string& fontPath, const std::string& spriteDir);
   // Reads and bakes the font; false (with the atlas still usable for rectangles) when the
   // file is missing or not a font.
   bool Load(const std::string& fontPath);

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
@@ -34,11 +35,19 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(const std::string& fontPath) {
+  return Init(FontAtlas::Make(fontPath, FontAtlas::FindSpriteDir()));
+}
+
+FontAtlas Renderer::MakeFont() {
+  return FontAtlas::Make("", FontAtlas::FindSpriteDir());
+}
+
+bool Renderer::Init(FontAtlas font) {
   GL_CHECK(glGenVertexArrays(1, &emptyVao_));
   meshes_.Init();
   particles_.Init();
-  ui_.Init(fontPath.empty() ? FontAtlas::FindFontFile() : fontPath, FontAtlas::FindSpriteDir());
-  ready_ = sky_.Build();
+  ui_.Init(std::move(font));
+  ready_ = ui_.Build();
   GlErrors::Check("renderer set-up");
   if (!ready_) Log::Write("the renderer could not build its shaders; nothing is drawn");
   return ready_;

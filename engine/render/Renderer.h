@@ -43,10 +43,15 @@ class Renderer : public FrameSystem {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Builds the buffers and the font atlas, and the sky's program to prove the driver runs
-  // the shaders; false (with a log line) when it does not. Every other program is built the
-  // first time a frame needs it. An empty font path searches for one.
+  // Builds the buffers and the font atlas, and the interface's program (every frame's, the
+  // start-up frame's only) to prove the driver runs the shaders; false (with a log line) when
+  // it does not. Every other program is built the first time a frame needs it. An empty font
+  // path searches for one.
   bool Init(const std::string& fontPath = "");
+  // With the interface's atlas made beforehand, on another thread while the window opened.
+  bool Init(FontAtlas font);
+  // The interface's atlas Init would make: the font searched for and the assets' sprites.
+  static FontAtlas MakeFont();
   bool ready() const { return ready_; }
 
   // The drawable size in pixels; the platform sets it when the window changes.

@@ -10,8 +10,6 @@ namespace eng {
 class SkyPass {
  public:
   explicit SkyPass(ShaderTarget target = kDesktopShaders);
-  // Builds the program now rather than at the first frame; false when it cannot be built.
-  bool Build() { return program_.Use(); }
   // Returns the draw calls made.
   int Draw(const FrameView& view, unsigned emptyVao);
 

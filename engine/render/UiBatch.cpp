@@ -1,6 +1,7 @@
 #include "engine/render/UiBatch.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/render/GlApi.h"
@@ -21,9 +22,11 @@ UiBatch::~UiBatch() {
 }
 
 void UiBatch::Init(const std::string& fontPath, const std::string& spriteDir) {
-  font_.Load(fontPath);
-  font_.LoadSprites(spriteDir);
+  Init(FontAtlas::Make(fontPath, spriteDir));
+}
 
+void UiBatch::Init(FontAtlas font) {
+  font_ = std::move(font);
   GL_CHECK(glGenTextures(1, &texture_));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture_));
   UploadMipmapped({FontAtlas::kSize, FontAtlas::kHeight}, 1, font_.pixels().data());

@@ -41,6 +41,10 @@ class UiBatch {
 
   // Sprites are read from `spriteDir` (see FontAtlas::LoadSprites).
   void Init(const std::string& fontPath, const std::string& spriteDir);
+  // With an atlas made beforehand (FontAtlas::Make).
+  void Init(FontAtlas font);
+  // Builds the program now rather than at the first frame; false when it cannot be built.
+  bool Build() { return program_.Use(); }
   void Begin(glm::ivec2 screen);
 
   // Corners in the order of RectTransform::ScreenCorners: lower left, upper left, upper

@@ -23,7 +23,8 @@ inline constexpr const char* kClick = "click";
 inline constexpr const char* kEngine = "engine";
 }  // namespace sound
 
-// Synthesises every effect into the mixer; at start-up, once.
+// Synthesises every effect into the mixer on a worker thread (the mixer waits for them when a
+// sound is first asked for); at start-up, once.
 void AddGameSounds(eng::AudioMixer& mixer);
 
 }  // namespace game

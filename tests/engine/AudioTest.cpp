@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/fx/AudioMixer.h"
@@ -66,6 +67,24 @@ TEST_F(AudioTest, EachFrameMixesItsOwnTimeAndASourceSoundsForItsClip) {
   Frames(1, 1.0f / 7.0f);
   Frames(1, 1.0f / 7.0f);
   EXPECT_EQ(out.size(), 2205u + 12600u);
+}
+
+TEST_F(AudioTest, ClipsMadeInTheBackgroundAreThereForTheFirstThatAsks) {
+  mixer->AddClipsLater(eng::InBackground([] {
+    eng::AudioClip loud;
+    loud.samples.assign(kRate / 10, 0.5f);
+    eng::AudioClip replaced;
+    replaced.samples.assign(kRate, 0.1f);
+    // A later clip of a name replaces the earlier, as AddClip in turn would.
+    return eng::AudioMixer::NamedClips{{"loud", loud}, {"flat", replaced}};
+  }));
+  const int flat = mixer->ClipId("flat");
+  EXPECT_EQ(flat, 0);
+  EXPECT_FLOAT_EQ(mixer->ClipSeconds(flat), 1.0f);
+  eng::AudioSource& s = Source("loud");
+  EXPECT_NEAR(s.clipLength, 0.1f, 1e-4f);
+  Frames(5);
+  EXPECT_NEAR(Level(0, 2205), std::tanh(0.5), 0.01);
 }
 
 TEST_F(AudioTest, VolumePitchLoopAndMuteShapeTheOutput) {
