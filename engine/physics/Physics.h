@@ -219,6 +219,8 @@ class Physics : public FrameSystem {
   enum class GridContent : uint8_t { AtRest, Movers, Nothing };
   void BuildGrid(Grid& g, GridContent content);
   void SettleStoppedMovers();
+  // This step's movers' swept boxes along the axis they spread most along, in sweep_.
+  void SortMovers();
   void SweepMovers();
   // Calls f on two ascending lists of entries in index order (the order of one grid).
   template <class F>
@@ -256,7 +258,8 @@ class Physics : public FrameSystem {
     int index = 0;
     Aabb box;
   };
-  std::vector<SweepItem> sweep_;
+  std::vector<SweepItem> sweep_;  // sorted by SortMovers
+  int sweepAxis_ = 0;
   std::vector<Pair> pairs_;
   std::vector<Contact> contacts_;
   std::vector<Contact> touching_;

@@ -14,18 +14,22 @@ using physics_detail::kMinGridBuckets;
 
 void Physics::FindPairs() {
   pairs_.clear();
-  // Movers against everything that stands still, through the grid of the last step.
-  for (int m : movers_) {
-    Entry& em = entries_[static_cast<size_t>(m)];
+  SortMovers();
+  // Movers against everything that stands still, through the grid of the last step. Taken
+  // along the sweep's axis, neighbours look in the same cells one after another: at thousands
+  // of movers, in index order each would fetch its cells and their boxes anew.
+  for (const SweepItem& item : sweep_) {
+    const int m = item.index;
+    const Aabb& swept = item.box;
     const uint32_t stamp = ++stamp_;
     auto consider = [&](int j) {
       Box& bj = boxes_[static_cast<size_t>(j)];
       if (bj.mover || bj.stamp == stamp) return;
       bj.stamp = stamp;
-      if (em.swept.Overlaps(bj.aabb)) AddPair(m, j);
+      if (swept.Overlaps(bj.aabb)) AddPair(m, j);
     };
     glm::ivec3 lo, hi;
-    if (!CellRange(em.swept, grid_.cell, lo, hi)) {
+    if (!CellRange(swept, grid_.cell, lo, hi)) {
       for (size_t j = 0; j < entries_.size(); ++j)
         consider(static_cast<int>(j));
       continue;
@@ -45,7 +49,8 @@ void Physics::FindPairs() {
   }
   // Movers against movers: sweep and prune along the axis they spread most along.
   SweepMovers();
-  // A fixed order keeps the pushes, and so the outcome, the same from run to run.
+  // A fixed order keeps the pushes, and so the outcome, the same from run to run (each pair
+  // is added once, so the order they were found in does not matter).
   std::sort(pairs_.begin(), pairs_.end(),
             [&](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
 }
@@ -77,22 +82,26 @@ void Physics::AddPair(int a, int b) {
   pairs_.push_back(p);
 }
 
-void Physics::SweepMovers() {
-  if (movers_.size() < 2) return;
+void Physics::SortMovers() {
+  sweep_.clear();
+  if (movers_.empty()) return;
   Aabb spread = entries_[static_cast<size_t>(movers_[0])].swept;
   for (int m : movers_)
     spread = spread.Union(entries_[static_cast<size_t>(m)].swept);
   const glm::vec3 size = spread.max - spread.min;
-  const int axis = size.x >= size.y ? (size.x >= size.z ? 0 : 2) : (size.y >= size.z ? 1 : 2);
+  sweepAxis_ = size.x >= size.y ? (size.x >= size.z ? 0 : 2) : (size.y >= size.z ? 1 : 2);
   // Sorted and swept as copies: thousands of movers' rows would be fetched again and again.
-  sweep_.clear();
   for (int m : movers_) {
     const Aabb& box = entries_[static_cast<size_t>(m)].swept;
-    sweep_.push_back(SweepItem{box.min[axis], m, box});
+    sweep_.push_back(SweepItem{box.min[sweepAxis_], m, box});
   }
   std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) {
     return a.key != b.key ? a.key < b.key : a.index < b.index;
   });
+}
+
+void Physics::SweepMovers() {
+  const int axis = sweepAxis_;
   for (size_t i = 0; i < sweep_.size(); ++i) {
     const Aabb& ai = sweep_[i].box;
     for (size_t j = i + 1; j < sweep_.size(); ++j) {
