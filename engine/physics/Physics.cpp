@@ -229,6 +229,7 @@ void Physics::ComputeShapes() {
     // the last step left it: most never move.
     if (!e.fresh && !e.dynamic && KeyHolds(e)) {
       box.mover = false;
+      box.trigger = e.stepKey.trigger;
       if (!e.settled) anySettling_ = true;
       continue;
     }
@@ -239,7 +240,8 @@ void Physics::ComputeShapes() {
       // Its colliders further on move with it in this round.
       bodyMoves_[static_cast<size_t>(e.bodyIndex)] = Dynamic(e.body) && e.body->movable();
     }
-    const bool retyped = e.collider->isTrigger != e.stepKey.trigger;
+    box.trigger = e.collider->isTrigger;
+    const bool retyped = box.trigger != e.stepKey.trigger;
     e.shape = e.collider->ComputeShape();
     box.aabb = e.shape.Bounds();
     if (!e.dynamic) Capture(e);

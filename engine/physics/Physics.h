@@ -100,6 +100,7 @@ class Physics : public FrameSystem {
     Aabb aabb;
     uint32_t stamp = 0;
     bool mover = false;
+    bool trigger = false;  // as the step's shapes found it, for the pairs
   };
   // Entries start on a cache line with all that every step reads of every collider.
   struct alignas(64) Entry {
@@ -111,7 +112,7 @@ class Physics : public FrameSystem {
     // Placed right in the grid of colliders at rest; otherwise in the movers' grid.
     bool settled = false;
     Rigidbody* body = nullptr;
-    uint64_t serial = 0;
+    // Three cache lines of their own, so the shapes after them start on a line each.
     ShapeChain stepChain;
     WorldShape shape;      // now: what ray casts and the grid use
     WorldShape stepShape;  // as the last step left it, to tell movers
@@ -122,6 +123,9 @@ class Physics : public FrameSystem {
     glm::vec3 relCenter{0.0f};
     glm::mat3 relAxes{1.0f};
     float motion = 0.0f;
+    // What pairing reads beyond the first line, together in the last.
+    uint64_t serial = 0;
+    const SceneObject* object = nullptr;  // the collider's
   };
   enum class PairKind : uint8_t { None, Trigger, Collision };
   struct Pair {

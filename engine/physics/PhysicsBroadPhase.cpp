@@ -58,14 +58,14 @@ void Physics::FindPairs() {
 void Physics::AddPair(int a, int b) {
   Entry& ea = entries_[static_cast<size_t>(a)];
   Entry& eb = entries_[static_cast<size_t>(b)];
-  if (&ea.collider->object() == &eb.collider->object()) return;
+  if (ea.object == eb.object) return;
   if (ea.body && ea.body == eb.body) return;
   auto locked = [](const Entry& e) { return Dynamic(e.body) && !e.dynamic; };
   auto moved = [&](int i, const Entry& e) {
     return boxes_[static_cast<size_t>(i)].mover && !e.fresh;
   };
   PairKind kind = PairKind::None;
-  if (ea.collider->isTrigger || eb.collider->isTrigger) {
+  if (boxes_[static_cast<size_t>(a)].trigger || boxes_[static_cast<size_t>(b)].trigger) {
     kind = PairKind::Trigger;
   } else if (ea.dynamic || eb.dynamic || (locked(ea) && moved(b, eb)) ||
              (locked(eb) && moved(a, ea))) {

@@ -101,6 +101,7 @@ void Physics::Register(Collider& c) {
                      : dynamic_cast<SphereCollider*>(&c) ? ShapeKey::Volume::Sphere
                                                          : ShapeKey::Volume::Other;
   e.serial = nextSerial_++;
+  e.object = &c.object();
   e.shape = e.stepShape = c.ComputeShape();
   e.swept = e.shape.Bounds();
   Capture(e);
