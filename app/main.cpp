@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
   std::future<eng::FontAtlas> font;
   if (!options.headless) {
     // Made while the driver loads.
-    font = eng::InBackground(eng::Renderer::MakeFont);
+    font = eng::InBackground([] { return eng::Renderer::MakeFont(); });
     eng::WindowConfig config;
     if (options.width) config.width = options.width;
     if (options.height) config.height = options.height;

@@ -52,11 +52,16 @@ void NewStretch(Arena& a) {
   a.end = a.next + kStretch;
 }
 
+// The size class of a block of `bytes`: its size rounded up to the grain.
+std::size_t ClassSize(std::size_t bytes) {
+  return bytes == 0 ? kGrain : (bytes + kGrain - 1) / kGrain * kGrain;
+}
+
 }  // namespace
 
 void* ObjectArena::Allocate(std::size_t bytes) {
   if (!kPooled || bytes > kLargest) return ::operator new(bytes);
-  const std::size_t size = bytes == 0 ? kGrain : (bytes + kGrain - 1) / kGrain * kGrain;
+  const std::size_t size = ClassSize(bytes);
   Arena& a = TheArena();
   std::lock_guard lock(a.mutex);
   FreeBlock*& head = a.free[size / kGrain];
@@ -77,12 +82,12 @@ void ObjectArena::Free(void* p, std::size_t bytes) noexcept {
     ::operator delete(p);
     return;
   }
-  const std::size_t size = bytes == 0 ? kGrain : (bytes + kGrain - 1) / kGrain * kGrain;
   Arena& a = TheArena();
   std::lock_guard lock(a.mutex);
+  FreeBlock*& head = a.free[ClassSize(bytes) / kGrain];
   auto* block = static_cast<FreeBlock*>(p);
-  block->next = a.free[size / kGrain];
-  a.free[size / kGrain] = block;
+  block->next = head;
+  head = block;
 }
 
 }  // namespace eng

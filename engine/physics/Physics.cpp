@@ -238,7 +238,7 @@ void Physics::ComputeShapes() {
       e.body->WakeUp();
       shapesWoke_ = true;
       // Its colliders further on move with it in this round.
-      bodyMoves_[static_cast<size_t>(e.bodyIndex)] = Dynamic(e.body) && e.body->movable();
+      bodyMoves_[static_cast<size_t>(e.bodyIndex)] = MovesColliders(*e.body);
     }
     box.trigger = e.collider->isTrigger;
     const bool retyped = box.trigger != e.stepKey.trigger;
@@ -259,6 +259,10 @@ void Physics::ComputeShapes() {
   }
 }
 
+bool Physics::MovesColliders(const Rigidbody& b) {
+  return Dynamic(&b) && b.movable() && !b.sleeping_;
+}
+
 void Physics::CollectBodies() {
   // One pass over every body: wake the disturbed sleepers, take the bodies the step moves, and
   // drop forces left on the others, which the step does not read (it clears the movers' own
@@ -268,7 +272,7 @@ void Physics::CollectBodies() {
     if (i + kPrefetchAhead < bodies_.size()) Prefetch(&bodies_[i + kPrefetchAhead]->sleeping_);
     Rigidbody* b = bodies_[i];
     if (b->sleeping_ && Disturbed(*b)) b->WakeUp();
-    bodyMoves_[i] = Dynamic(b) && b->movable() && !b->sleeping_;
+    bodyMoves_[i] = MovesColliders(*b);
     // Locked bodies without wheels keep still: the step neither reads nor moves them.
     if (Dynamic(b) && !b->sleeping_ &&
         (b->constraints != RigidbodyConstraints::FreezeAll || b->wheelCount_ > 0)) {

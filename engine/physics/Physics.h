@@ -196,6 +196,8 @@ class Physics : public FrameSystem {
   // or in ComputeShapes.
   bool WakeTouched();
   bool Disturbs(int entry) const;
+  // Dynamic, free to move and awake: what bodyMoves_ holds for it.
+  static bool MovesColliders(const Rigidbody& b);
   bool KeysCached(const Rigidbody& b) const;
   void UpdateSleep(Rigidbody& b, float dt);
   void AddPair(int a, int b);

@@ -25,7 +25,6 @@ extern "C" const char* __asan_default_options() {
 // The GL driver keeps allocations for the life of the process and is unloaded before the leak
 // check, which then cannot name it. Sanitizer builds keep its libraries loaded to the end and
 // leave their allocations out of the report.
-
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\nleak:libLLVM\nleak:libEGL\nleak:libGLX\nleak:libGL.so\n"
          "leak:libglapi\nleak:libgallium\nleak:libSDL2\nleak:libX11\nleak:libxcb\n"

@@ -35,11 +35,11 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(const std::string& fontPath) {
-  return Init(FontAtlas::Make(fontPath, FontAtlas::FindSpriteDir()));
+  return Init(MakeFont(fontPath));
 }
 
-FontAtlas Renderer::MakeFont() {
-  return FontAtlas::Make("", FontAtlas::FindSpriteDir());
+FontAtlas Renderer::MakeFont(const std::string& fontPath) {
+  return FontAtlas::Make(fontPath, FontAtlas::FindSpriteDir());
 }
 
 bool Renderer::Init(FontAtlas font) {

@@ -50,8 +50,9 @@ class Renderer : public FrameSystem {
   bool Init(const std::string& fontPath = "");
   // With the interface's atlas made beforehand, on another thread while the window opened.
   bool Init(FontAtlas font);
-  // The interface's atlas Init would make: the font searched for and the assets' sprites.
-  static FontAtlas MakeFont();
+  // The interface's atlas Init makes: the font (searched for when the path is empty) and the
+  // assets' sprites.
+  static FontAtlas MakeFont(const std::string& fontPath = "");
   bool ready() const { return ready_; }
 
   // The drawable size in pixels; the platform sets it when the window changes.

@@ -21,10 +21,6 @@ UiBatch::~UiBatch() {
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
-void UiBatch::Init(const std::string& fontPath, const std::string& spriteDir) {
-  Init(FontAtlas::Make(fontPath, spriteDir));
-}
-
 void UiBatch::Init(FontAtlas font) {
   font_ = std::move(font);
   GL_CHECK(glGenTextures(1, &texture_));

@@ -39,9 +39,7 @@ class UiBatch {
   UiBatch(const UiBatch&) = delete;
   UiBatch& operator=(const UiBatch&) = delete;
 
-  // Sprites are read from `spriteDir` (see FontAtlas::LoadSprites).
-  void Init(const std::string& fontPath, const std::string& spriteDir);
-  // With an atlas made beforehand (FontAtlas::Make).
+  // Uploads the atlas (FontAtlas::Make) and sets up the buffers.
   void Init(FontAtlas font);
   // Builds the program now rather than at the first frame; false when it cannot be built.
   bool Build() { return program_.Use(); }
