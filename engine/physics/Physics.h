@@ -260,12 +260,17 @@ class Physics : public FrameSystem {
   std::vector<Wheel> wheels_;
   std::vector<int> movers_;  // in index order
   struct SweepItem {
-    float key = 0.0f;  // where the swept box starts along the sweep's axis
     int index = 0;
     Aabb box;
   };
   std::vector<SweepItem> sweep_;  // sorted by SortMovers
+  std::vector<SweepItem> unsorted_;
   int sweepAxis_ = 0;
+  // Pairs as found, each one key (a, b, kind) that sorts in the order pairs_ keeps; and the
+  // sweep's (start along the axis, place in movers_).
+  std::vector<uint64_t> pairKeys_;
+  std::vector<uint64_t> sweepKeys_;
+  std::vector<uint64_t> sortScratch_;
   std::vector<Pair> pairs_;
   std::vector<Contact> contacts_;
   std::vector<Contact> touching_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/RadixSort.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
 
@@ -12,8 +13,18 @@ using physics_detail::CellRange;
 using physics_detail::Dynamic;
 using physics_detail::kMinGridBuckets;
 
+namespace {
+
+// Entry indices stay far below 2^30 (a row is 512 bytes), so a pair's key holds both and its kind.
+constexpr int kPairIndexShift = 32;
+constexpr int kPairKindBits = 2;
+constexpr int kSweepKeyShift = 32;  // above a mover's place in movers_
+constexpr uint64_t kLow32 = 0xffffffffu;
+
+}  // namespace
+
 void Physics::FindPairs() {
-  pairs_.clear();
+  pairKeys_.clear();
   SortMovers();
   // Movers against everything that stands still, through the grid of the last step. Taken
   // along the sweep's axis, neighbours look in the same cells one after another: at thousands
@@ -50,9 +61,17 @@ void Physics::FindPairs() {
   // Movers against movers: sweep and prune along the axis they spread most along.
   SweepMovers();
   // A fixed order keeps the pushes, and so the outcome, the same from run to run (each pair
-  // is added once, so the order they were found in does not matter).
-  std::sort(pairs_.begin(), pairs_.end(),
-            [&](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+  // is added once, so the order they were found in does not matter). Thousands of movers
+  // find thousands of pairs: a comparison sort would grow faster than they do.
+  RadixSort(pairKeys_, sortScratch_);
+  pairs_.clear();
+  for (uint64_t key : pairKeys_) {
+    Pair p;
+    p.a = static_cast<int>(key >> kPairIndexShift);
+    p.b = static_cast<int>((key & kLow32) >> kPairKindBits);
+    p.kind = static_cast<PairKind>(key & ((1u << kPairKindBits) - 1));
+    pairs_.push_back(p);
+  }
 }
 
 void Physics::AddPair(int a, int b) {
@@ -75,11 +94,8 @@ void Physics::AddPair(int a, int b) {
   }
   if (kind == PairKind::None) return;
   if (ea.serial > eb.serial) std::swap(a, b);
-  Pair p;
-  p.a = a;
-  p.b = b;
-  p.kind = kind;
-  pairs_.push_back(p);
+  pairKeys_.push_back(static_cast<uint64_t>(a) << kPairIndexShift |
+                      static_cast<uint64_t>(b) << kPairKindBits | static_cast<uint64_t>(kind));
 }
 
 void Physics::SortMovers() {
@@ -91,13 +107,19 @@ void Physics::SortMovers() {
   const glm::vec3 size = spread.max - spread.min;
   sweepAxis_ = size.x >= size.y ? (size.x >= size.z ? 0 : 2) : (size.y >= size.z ? 1 : 2);
   // Sorted and swept as copies: thousands of movers' rows would be fetched again and again.
-  for (int m : movers_) {
+  // Ties keep index order, as movers_ has it.
+  unsorted_.clear();
+  sweepKeys_.clear();
+  for (size_t i = 0; i < movers_.size(); ++i) {
+    const int m = movers_[i];
     const Aabb& box = entries_[static_cast<size_t>(m)].swept;
-    sweep_.push_back(SweepItem{box.min[sweepAxis_], m, box});
+    unsorted_.push_back(SweepItem{m, box});
+    sweepKeys_.push_back(
+        static_cast<uint64_t>(SortableFloat(box.min[sweepAxis_])) << kSweepKeyShift | i);
   }
-  std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) {
-    return a.key != b.key ? a.key < b.key : a.index < b.index;
-  });
+  RadixSort(sweepKeys_, sortScratch_);
+  for (uint64_t key : sweepKeys_)
+    sweep_.push_back(unsorted_[key & kLow32]);
 }
 
 void Physics::SweepMovers() {
