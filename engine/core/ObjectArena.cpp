@@ -1,6 +1,7 @@
 #include "engine/core/ObjectArena.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -21,6 +22,9 @@ constexpr bool kPooled = true;
 
 constexpr std::size_t kStretch = std::size_t{2} << 20;
 constexpr std::size_t kGrain = 16;  // malloc's own alignment, so every type fits
+// Blocks of a line or more take whole lines and start on one, so a type can keep what a step
+// reads of thousands of objects within one line.
+constexpr std::size_t kLine = 64;
 constexpr std::size_t kLargest = 2048;
 
 struct FreeBlock {
@@ -52,9 +56,16 @@ void NewStretch(Arena& a) {
   a.end = a.next + kStretch;
 }
 
-// The size class of a block of `bytes`: its size rounded up to the grain.
+// The size class of a block of `bytes`: its size rounded up to the grain, or to whole lines.
 std::size_t ClassSize(std::size_t bytes) {
+  if (bytes >= kLine) return (bytes + kLine - 1) / kLine * kLine;
   return bytes == 0 ? kGrain : (bytes + kGrain - 1) / kGrain * kGrain;
+}
+
+void Push(Arena& a, void* p, std::size_t size) {
+  auto* block = static_cast<FreeBlock*>(p);
+  block->next = a.free[size / kGrain];
+  a.free[size / kGrain] = block;
 }
 
 }  // namespace
@@ -70,7 +81,15 @@ void* ObjectArena::Allocate(std::size_t bytes) {
     head = block->next;
     return block;
   }
-  if (static_cast<std::size_t>(a.end - a.next) < size) NewStretch(a);
+  // The gap up to a line's start is a smaller block for later.
+  const std::size_t gap =
+      size >= kLine ? (kLine - reinterpret_cast<std::uintptr_t>(a.next) % kLine) % kLine : 0;
+  if (static_cast<std::size_t>(a.end - a.next) < gap + size) {
+    NewStretch(a);
+  } else if (gap > 0) {
+    Push(a, a.next, gap);
+    a.next += gap;
+  }
   void* p = a.next;
   a.next += size;
   return p;
@@ -84,10 +103,7 @@ void ObjectArena::Free(void* p, std::size_t bytes) noexcept {
   }
   Arena& a = TheArena();
   std::lock_guard lock(a.mutex);
-  FreeBlock*& head = a.free[ClassSize(bytes) / kGrain];
-  auto* block = static_cast<FreeBlock*>(p);
-  block->next = head;
-  head = block;
+  Push(a, p, ClassSize(bytes));
 }
 
 }  // namespace eng

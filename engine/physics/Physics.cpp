@@ -59,6 +59,10 @@ Physics::Physics() {
   active_.reserve(256);
   movers_.reserve(256);
   sweep_.reserve(256);
+  unsorted_.reserve(256);
+  sweepKeys_.reserve(256);
+  pairKeys_.reserve(1024);
+  sortScratch_.reserve(1024);
   grid_.cell = moverGrid_.cell = physics_detail::kGridCell;
   pairs_.reserve(1024);
   contacts_.reserve(256);
@@ -219,7 +223,10 @@ void Physics::ComputeShapes() {
     if (i + 2 * kPrefetchAhead < entries_.size()) Prefetch(&entries_[i + 2 * kPrefetchAhead]);
     if (i + kPrefetchAhead < entries_.size()) {
       const Entry& next = entries_[i + kPrefetchAhead];
-      Prefetch(&next.collider->center);
+      // Its trigger flag, centre and size, which may straddle two lines (a box's size follows
+      // its centre).
+      Prefetch(&next.collider->isTrigger);
+      Prefetch(reinterpret_cast<const char*>(&next.collider->center + 2) - 1);
       Prefetch(&next.stepKey.transform->moves());
     }
     Entry& e = entries_[i];
@@ -269,7 +276,11 @@ void Physics::CollectBodies() {
   // at its end).
   active_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) {
-    if (i + kPrefetchAhead < bodies_.size()) Prefetch(&bodies_[i + kPrefetchAhead]->sleeping_);
+    if (i + kPrefetchAhead < bodies_.size()) {
+      // From its sleep flag to its mass, which may straddle two lines.
+      Prefetch(&bodies_[i + kPrefetchAhead]->sleeping_);
+      Prefetch(&bodies_[i + kPrefetchAhead]->mass);
+    }
     Rigidbody* b = bodies_[i];
     if (b->sleeping_ && Disturbed(*b)) b->WakeUp();
     bodyMoves_[i] = MovesColliders(*b);

@@ -50,8 +50,13 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   Rigidbody(const Rigidbody& o);
 
  private:
-  // What every step reads of every body, resting ones too, comes first and close together.
   friend class Physics;
+  // The component's own fields fill most of the first line; these fill the rest, so what
+  // every step reads of every body, resting ones too, starts the next line (objects start on
+  // one) and stays within it.
+  Physics* physics_ = nullptr;
+  int index_ = -1;
+  float stillTime_ = 0.0f;  // how long it has been slow; 0 while it moves or was just woken
   bool sleeping_ = false;
   bool wheelsRefused_ = false;  // wheels without a positive mass to share; logged once
   int wheelCount_ = 0;          // registered wheels on it
@@ -93,9 +98,6 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   void OnDisable() override;
 
  private:
-  Physics* physics_ = nullptr;
-  int index_ = -1;
-  float stillTime_ = 0.0f;  // how long it has been slow; 0 while it moves or was just woken
   // Working pose of a step.
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};

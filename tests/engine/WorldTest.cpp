@@ -703,6 +703,12 @@ TEST(ObjectArenaTest, BlocksAreAlignedApartAndComeBackBySize) {
   for (size_t bytes : {1u, 16u, 17u, 100u, 392u, 2048u, 2049u, 5000u}) {
     auto* p = static_cast<char*>(eng::ObjectArena::Allocate(bytes));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << bytes;
+#ifndef TAPDRIVE_SANITIZED
+    // Pooled blocks of a cache line or more start on one, after smaller ones too.
+    if (bytes >= 64 && bytes <= 2048) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u) << bytes;
+    }
+#endif
     std::memset(p, 0xab, bytes);
     blocks.emplace_back(p, bytes);
   }
