@@ -233,8 +233,10 @@ void Physics::ComputeShapes() {
     Box& box = boxes_[i];
     e.dynamic = e.bodyIndex >= 0 && bodyMoves_[static_cast<size_t>(e.bodyIndex)];
     // A collider whose transforms and size are as they were keeps the volume, bounds and rest
-    // the last step left it: most never move.
-    if (!e.fresh && !e.dynamic && KeyHolds(e)) {
+    // the last step left it: most never move. A moving body's keeps the volume only: the step
+    // moves it on from there.
+    const bool unmoved = !e.fresh && KeyHolds(e);
+    if (unmoved && !e.dynamic) {
       box.mover = false;
       box.trigger = e.stepKey.trigger;
       if (!e.settled) anySettling_ = true;
@@ -249,8 +251,10 @@ void Physics::ComputeShapes() {
     }
     box.trigger = e.collider->isTrigger;
     const bool retyped = box.trigger != e.stepKey.trigger;
-    e.shape = e.collider->ComputeShape();
-    box.aabb = e.shape.Bounds();
+    if (!unmoved) {
+      e.shape = e.collider->ComputeShape();
+      box.aabb = e.shape.Bounds();
+    }
     if (!e.dynamic) Capture(e);
     e.prevCenter = e.fresh ? e.shape.center : e.stepShape.center;
     e.endCenter = e.shape.center;
@@ -295,13 +299,12 @@ void Physics::CollectBodies() {
 }
 
 void Physics::PrepareBodies(float dt) {
+  // Box-like inertia from the body's volumes; enough for wheel forces to tip it plausibly.
   for (Rigidbody* b : active_) {
     b->position_ = b->startPosition_ = b->transform().position();
     b->rotation_ = b->transform().rotation();
-  }
-  // Box-like inertia from the body's volumes; enough for wheel forces to tip it plausibly.
-  for (Rigidbody* b : active_)
     b->inertia_ = 0.0f;
+  }
   const float g = glm::length(gravity);
   for (int m : movers_) {
     Entry& e = entries_[static_cast<size_t>(m)];
@@ -420,8 +423,6 @@ void Physics::FinishStep(float dt) {
   for (Rigidbody* b : active_) {
     b->pendingAcceleration_ = glm::vec3(0.0f);
     b->pendingTorque_ = glm::vec3(0.0f);
-  }
-  for (Rigidbody* b : active_) {
     if (b->position_ != b->startPosition_ || b->rotation_ != b->transform().rotation()) {
       b->transform().SetPositionAndRotation(b->position_, b->rotation_);
     }
