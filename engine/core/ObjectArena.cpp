@@ -7,9 +7,7 @@
 #include <new>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "engine/core/HugePages.h"
 
 namespace eng {
 namespace {
@@ -46,11 +44,7 @@ Arena& TheArena() {
 }
 
 void NewStretch(Arena& a) {
-  void* p = std::aligned_alloc(kStretch, kStretch);
-  if (!p) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  madvise(p, kStretch, MADV_HUGEPAGE);  // a hint: without huge pages it is ordinary memory
-#endif
+  void* p = AllocateHugePages(kStretch);
   a.stretches.push_back(p);
   a.next = static_cast<char*>(p);
   a.end = a.next + kStretch;

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/HugePages.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/LayerMask.h"
@@ -251,7 +252,7 @@ class Physics : public FrameSystem {
   int freshCount_ = 0;
   long attachmentWork_ = 0;
   std::vector<const SceneObject*> walk_;
-  std::vector<Entry> entries_;
+  std::vector<Entry, HugePageAllocator<Entry>> entries_;
   std::vector<Box> boxes_;  // by entry index
   std::vector<Rigidbody*> bodies_;
   // By body row: whether the step moves the body's colliders (dynamic, movable, awake).
