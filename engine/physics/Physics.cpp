@@ -122,8 +122,8 @@ void Physics::PhysicsStep(World& world, float dt) {
 
 void Physics::PrepareStep(float dt) {
   CollectBodies();
-  ComputeShapes();
-  PrepareBodies(dt);
+  ComputeShapes(dt);
+  PrepareBodies();
   UpdateGrids();
   FindPairs();
 }
@@ -215,8 +215,9 @@ bool Physics::KeyHolds(Entry& e) {
   return true;
 }
 
-void Physics::ComputeShapes() {
+void Physics::ComputeShapes(float dt) {
   movers_.clear();
+  unsorted_.clear();
   anySettling_ = false;
   for (size_t i = 0; i < entries_.size(); ++i) {
     // Rows twice as far ahead, then what the rows fetched last time point to.
@@ -264,6 +265,7 @@ void Physics::ComputeShapes() {
       // again, this collider no longer moves then but still joins the grid where it is now.
       e.settled = false;
       movers_.push_back(static_cast<int>(i));
+      PrepareMover(static_cast<int>(i), box.aabb, dt);
     } else if (!e.settled) {
       anySettling_ = true;
     }
@@ -292,41 +294,41 @@ void Physics::CollectBodies() {
     if (Dynamic(b) && !b->sleeping_ &&
         (b->constraints != RigidbodyConstraints::FreezeAll || b->wheelCount_ > 0)) {
       active_.push_back(b);
+      b->position_ = b->startPosition_ = b->transform().position();
+      b->rotation_ = b->transform().rotation();
+      b->inertia_ = 0.0f;  // its movers' volumes raise it
     } else if (b->pendingAcceleration_ != glm::vec3(0.0f) || b->pendingTorque_ != glm::vec3(0.0f)) {
       b->pendingAcceleration_ = b->pendingTorque_ = glm::vec3(0.0f);
     }
   }
 }
 
-void Physics::PrepareBodies(float dt) {
-  // Box-like inertia from the body's volumes; enough for wheel forces to tip it plausibly.
-  for (Rigidbody* b : active_) {
-    b->position_ = b->startPosition_ = b->transform().position();
-    b->rotation_ = b->transform().rotation();
-    b->inertia_ = 0.0f;
+void Physics::PrepareMover(int index, const Aabb& aabb, float dt) {
+  Entry& e = entries_[static_cast<size_t>(index)];
+  if (e.dynamic) {
+    Rigidbody& b = *e.body;
+    const glm::quat inv = glm::inverse(b.rotation_);
+    e.relCenter = inv * (e.shape.center - b.position_);
+    e.relAxes = glm::mat3_cast(inv) * e.shape.axes;
+    const glm::vec3 accel =
+        (b.useGravity ? glm::length(gravity) : 0.0f) + glm::abs(b.pendingAcceleration_);
+    e.motion = glm::length(b.velocity) * dt + glm::length(accel) * dt * dt;
+    e.swept = aabb.Expanded(e.motion + kSweepMargin);
+    // Box-like inertia from the body's volumes; enough for wheel forces to tip it plausibly.
+    const glm::vec3 size = aabb.max - aabb.min + glm::length(e.relCenter) * 2.0f;
+    b.inertia_ = std::max(b.inertia_, b.mass * glm::dot(size, size) / kBoxInertiaDivisor);
+  } else {
+    const Aabb before = aabb.Union(Aabb{aabb.min + (e.prevCenter - e.shape.center),
+                                        aabb.max + (e.prevCenter - e.shape.center)});
+    e.swept = before;
+    e.motion = glm::length(e.shape.center - e.prevCenter);
+    e.kinematicVelocity = (e.shape.center - e.prevCenter) / dt;
   }
-  const float g = glm::length(gravity);
-  for (int m : movers_) {
-    Entry& e = entries_[static_cast<size_t>(m)];
-    const Aabb& aabb = boxes_[static_cast<size_t>(m)].aabb;
-    if (e.dynamic) {
-      Rigidbody& b = *e.body;
-      const glm::quat inv = glm::inverse(b.rotation_);
-      e.relCenter = inv * (e.shape.center - b.position_);
-      e.relAxes = glm::mat3_cast(inv) * e.shape.axes;
-      const glm::vec3 accel = (b.useGravity ? g : 0.0f) + glm::abs(b.pendingAcceleration_);
-      e.motion = glm::length(b.velocity) * dt + glm::length(accel) * dt * dt;
-      e.swept = aabb.Expanded(e.motion + kSweepMargin);
-      const glm::vec3 size = aabb.max - aabb.min + glm::length(e.relCenter) * 2.0f;
-      b.inertia_ = std::max(b.inertia_, b.mass * glm::dot(size, size) / kBoxInertiaDivisor);
-    } else {
-      const Aabb before = aabb.Union(Aabb{aabb.min + (e.prevCenter - e.shape.center),
-                                          aabb.max + (e.prevCenter - e.shape.center)});
-      e.swept = before;
-      e.motion = glm::length(e.shape.center - e.prevCenter);
-      e.kinematicVelocity = (e.shape.center - e.prevCenter) / dt;
-    }
-  }
+  // Sorted and swept as copies: thousands of movers' rows would be fetched again and again.
+  unsorted_.push_back(SweepItem{index, e.swept});
+}
+
+void Physics::PrepareBodies() {
   // A mass that is not a positive number (0, negative, NaN) turns like the smallest one.
   for (Rigidbody* b : active_) {
     if (b->inertia_ > 0.0f && std::isfinite(b->inertia_)) continue;

@@ -185,8 +185,10 @@ class Physics : public FrameSystem {
   Rigidbody* RegisteredBodyOn(const SceneObject& o) const;
   // Up to the pairs; again after sleepers that an awake mover reaches were woken.
   void PrepareStep(float dt);
-  void ComputeShapes();
-  void PrepareBodies(float dt);
+  // Movers are prepared as they are found: their relative volumes, motion and swept box.
+  void ComputeShapes(float dt);
+  void PrepareMover(int index, const Aabb& aabb, float dt);
+  void PrepareBodies();
   void UpdateGrids();
   void FindPairs();
   void CollectBodies();
@@ -264,8 +266,8 @@ class Physics : public FrameSystem {
     int index = 0;
     Aabb box;
   };
-  std::vector<SweepItem> sweep_;  // sorted by SortMovers
-  std::vector<SweepItem> unsorted_;
+  std::vector<SweepItem> sweep_;     // sorted by SortMovers
+  std::vector<SweepItem> unsorted_;  // in the order of movers_
   int sweepAxis_ = 0;
   // Pairs as found, each one key (a, b, kind) that sorts in the order pairs_ keeps; and the
   // sweep's (start along the axis, place in movers_).

@@ -100,22 +100,17 @@ void Physics::AddPair(int a, int b) {
 
 void Physics::SortMovers() {
   sweep_.clear();
-  if (movers_.empty()) return;
-  Aabb spread = entries_[static_cast<size_t>(movers_[0])].swept;
-  for (int m : movers_)
-    spread = spread.Union(entries_[static_cast<size_t>(m)].swept);
+  if (unsorted_.empty()) return;
+  Aabb spread = unsorted_[0].box;
+  for (const SweepItem& item : unsorted_)
+    spread = spread.Union(item.box);
   const glm::vec3 size = spread.max - spread.min;
   sweepAxis_ = size.x >= size.y ? (size.x >= size.z ? 0 : 2) : (size.y >= size.z ? 1 : 2);
-  // Sorted and swept as copies: thousands of movers' rows would be fetched again and again.
   // Ties keep index order, as movers_ has it.
-  unsorted_.clear();
   sweepKeys_.clear();
-  for (size_t i = 0; i < movers_.size(); ++i) {
-    const int m = movers_[i];
-    const Aabb& box = entries_[static_cast<size_t>(m)].swept;
-    unsorted_.push_back(SweepItem{m, box});
-    sweepKeys_.push_back(
-        static_cast<uint64_t>(SortableFloat(box.min[sweepAxis_])) << kSweepKeyShift | i);
+  for (size_t i = 0; i < unsorted_.size(); ++i) {
+    const float start = unsorted_[i].box.min[sweepAxis_];
+    sweepKeys_.push_back(static_cast<uint64_t>(SortableFloat(start)) << kSweepKeyShift | i);
   }
   RadixSort(sweepKeys_, sortScratch_);
   for (uint64_t key : sweepKeys_)
