@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -59,7 +59,8 @@ void RadixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch) {
 uint32_t SortableFloat(float f) {
   if (f == 0.0f) f = 0.0f;
   if (std::isnan(f)) return 0xffffffffu;
-  const uint32_t u = std::bit_cast<uint32_t>(f);
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);  // the web build's library has no std::bit_cast
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
