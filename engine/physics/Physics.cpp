@@ -224,10 +224,8 @@ void Physics::ComputeShapes(float dt) {
     if (i + 2 * kPrefetchAhead < entries_.size()) Prefetch(&entries_[i + 2 * kPrefetchAhead]);
     if (i + kPrefetchAhead < entries_.size()) {
       const Entry& next = entries_[i + kPrefetchAhead];
-      // Its trigger flag, centre and size, which may straddle two lines (a box's size follows
-      // its centre).
-      Prefetch(&next.collider->isTrigger);
-      Prefetch(reinterpret_cast<const char*>(&next.collider->center + 2) - 1);
+      // Its trigger flag, centre and size share the collider's second line.
+      Prefetch(&next.collider->center);
       Prefetch(&next.stepKey.transform->moves());
     }
     Entry& e = entries_[i];
@@ -282,11 +280,7 @@ void Physics::CollectBodies() {
   // at its end).
   active_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) {
-    if (i + kPrefetchAhead < bodies_.size()) {
-      // From its sleep flag to its mass, which may straddle two lines.
-      Prefetch(&bodies_[i + kPrefetchAhead]->sleeping_);
-      Prefetch(&bodies_[i + kPrefetchAhead]->mass);
-    }
+    if (i + kPrefetchAhead < bodies_.size()) Prefetch(&bodies_[i + kPrefetchAhead]->sleeping_);
     Rigidbody* b = bodies_[i];
     if (b->sleeping_ && Disturbed(*b)) b->WakeUp();
     bodyMoves_[i] = MovesColliders(*b);
