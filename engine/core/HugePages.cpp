@@ -9,7 +9,6 @@
 namespace eng {
 
 void* AllocateHugePages(std::size_t bytes) {
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
   void* p = std::aligned_alloc(kHugePage, bytes);
   if (!p) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)

@@ -6,6 +6,8 @@
 
 namespace eng {
 
+inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 // `bytes` (a multiple of 2 MB) on a 2 MB boundary, which the kernel may back with huge pages:
 // a walk over it then misses the address-translation cache once per 2 MB rather than once per
 // 4 KB page. Freed with std::free; throws std::bad_alloc.
@@ -16,7 +18,6 @@ void* AllocateHugePages(std::size_t bytes);
 template <class T>
 struct HugePageAllocator {
   using value_type = T;
-  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
   HugePageAllocator() = default;
   template <class U>

@@ -18,7 +18,7 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
-constexpr std::size_t kStretch = std::size_t{2} << 20;
+constexpr std::size_t kStretch = kHugePage;
 constexpr std::size_t kGrain = 16;  // malloc's own alignment, so every type fits
 // Blocks of a line or more take whole lines and start on one, so a type can keep what a step
 // reads of thousands of objects within one line.

@@ -219,6 +219,7 @@ void Physics::ComputeShapes(float dt) {
   movers_.clear();
   unsorted_.clear();
   anySettling_ = false;
+  const float gravityLength = glm::length(gravity);
   for (size_t i = 0; i < entries_.size(); ++i) {
     // Rows twice as far ahead, then what the rows fetched last time point to.
     if (i + 2 * kPrefetchAhead < entries_.size()) Prefetch(&entries_[i + 2 * kPrefetchAhead]);
@@ -263,7 +264,7 @@ void Physics::ComputeShapes(float dt) {
       // again, this collider no longer moves then but still joins the grid where it is now.
       e.settled = false;
       movers_.push_back(static_cast<int>(i));
-      PrepareMover(static_cast<int>(i), box.aabb, dt);
+      PrepareMover(static_cast<int>(i), gravityLength, dt);
     } else if (!e.settled) {
       anySettling_ = true;
     }
@@ -297,15 +298,16 @@ void Physics::CollectBodies() {
   }
 }
 
-void Physics::PrepareMover(int index, const Aabb& aabb, float dt) {
+void Physics::PrepareMover(int index, float gravityLength, float dt) {
   Entry& e = entries_[static_cast<size_t>(index)];
+  const Aabb& aabb = boxes_[static_cast<size_t>(index)].aabb;
   if (e.dynamic) {
     Rigidbody& b = *e.body;
     const glm::quat inv = glm::inverse(b.rotation_);
     e.relCenter = inv * (e.shape.center - b.position_);
     e.relAxes = glm::mat3_cast(inv) * e.shape.axes;
     const glm::vec3 accel =
-        (b.useGravity ? glm::length(gravity) : 0.0f) + glm::abs(b.pendingAcceleration_);
+        (b.useGravity ? gravityLength : 0.0f) + glm::abs(b.pendingAcceleration_);
     e.motion = glm::length(b.velocity) * dt + glm::length(accel) * dt * dt;
     e.swept = aabb.Expanded(e.motion + kSweepMargin);
     // Box-like inertia from the body's volumes; enough for wheel forces to tip it plausibly.

@@ -187,7 +187,7 @@ class Physics : public FrameSystem {
   void PrepareStep(float dt);
   // Movers are prepared as they are found: their relative volumes, motion and swept box.
   void ComputeShapes(float dt);
-  void PrepareMover(int index, const Aabb& aabb, float dt);
+  void PrepareMover(int index, float gravityLength, float dt);
   void PrepareBodies();
   void UpdateGrids();
   void FindPairs();
