@@ -439,9 +439,9 @@ void SqliteStore::WaitForWriter() {
   writer_->WaitTried(handovers_);
 }
 
-void SqliteStore::WaitUntilSynced() {
+bool SqliteStore::WaitUntilSynced() {
   std::lock_guard lock(mutex_);
-  writer_->WaitSynced(handovers_);
+  return writer_->WaitSynced(handovers_);
 }
 
 // Hands over every slot the file does not hold yet, as it is now, so a hand-over the writer

@@ -53,9 +53,10 @@ class SqliteStore final : public PrefStore {
   void RequestSync() override;
 
   // For tests and benchmarks: until the writer has tried everything handed over; until the
-  // writer's own sync, at most a second after a commit, has covered it too.
+  // writer's own sync, at most a second after a commit, has covered it too (false: the disk
+  // failed it).
   void WaitForWriter();
-  void WaitUntilSynced();
+  bool WaitUntilSynced();
 
   // Commits that reached the file, counted over every store of the process (one load; for a
   // per-frame profile).

@@ -80,10 +80,13 @@ void SqliteWriter::WaitTried(uint64_t number) {
   done_.wait(lock, [&] { return tried() >= number; });
 }
 
-void SqliteWriter::WaitSynced(uint64_t number) {
+bool SqliteWriter::WaitSynced(uint64_t number) {
   wake_.notify_one();
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return synced() >= number; });
+  done_.wait(lock, [&] {
+    return synced() >= number || (tried() >= number && failing_.load(std::memory_order_acquire));
+  });
+  return synced() >= number;
 }
 
 void SqliteWriter::Run() {
@@ -192,15 +195,13 @@ std::string SqliteWriter::Checkpoint() {
 }
 
 void SqliteWriter::Failed(const std::string& what, const std::string& error) {
-  if (failing_) return;
-  failing_ = true;
+  if (failing_.exchange(true, std::memory_order_acq_rel)) return;
   Log::Write("Save store: could not " + what + " in '" + path_ + "' (" + error +
              "); the game goes on with its progress in memory and tries again at every frame end");
 }
 
 void SqliteWriter::Succeeded() {
-  if (!failing_) return;
-  failing_ = false;
+  if (!failing_.exchange(false, std::memory_order_acq_rel)) return;
   Log::Write("Save store: saving to '" + path_ + "' works again; nothing was lost");
 }
 

@@ -61,9 +61,9 @@ class SqliteWriter {
   void HandOver(Batch& batch);
   // Until the hand-over `number` and those before it have been tried; wakes the thread.
   void WaitTried(uint64_t number);
-  // Until everything up to the hand-over `number` is committed and synced; wakes the thread.
-  // For tests and benchmarks on a working disk: on a failing one it waits for the disk.
-  void WaitSynced(uint64_t number);
+  // Until everything up to the hand-over `number` is committed and synced (true), or the thread
+  // has tried it and the disk is failing (false); wakes the thread.
+  bool WaitSynced(uint64_t number);
 
   // The newest hand-overs that were tried, whose writes reached the file, and that are synced.
   uint64_t tried() const { return tried_.load(std::memory_order_acquire); }
@@ -110,7 +110,8 @@ class SqliteWriter {
   // A hand-over failed and the store has not handed over a good one since.
   bool writeOwed_ = false;
   bool syncFailed_ = false;
-  bool failing_ = false;
+  // Whether the failure was logged; read by WaitSynced, so it is shared.
+  std::atomic<bool> failing_{false};
 
   // Started last, once everything it uses is there.
   std::thread thread_;

@@ -323,7 +323,7 @@ TEST_F(SqliteStoreTest, SyncPutsEveryCommitIntoTheStoreFile) {
   auto store = SqliteStore::Open(path_);
   store->SetInt("level", 1);
   store->Commit();
-  store->WaitUntilSynced();
+  ASSERT_TRUE(store->WaitUntilSynced());
   EXPECT_EQ(InStoreFileAlone(dir_, path_, "level"), "1") << "the writer syncs unasked";
   store->SetInt("level", 2);
   store->RequestSync();

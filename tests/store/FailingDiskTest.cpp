@@ -70,6 +70,7 @@ TEST_P(FailingDiskTest, TheGameGoesOnInMemoryLogsOnceAndRetriesUntilTheDiskWorks
     EXPECT_EQ(store->GetFloat("money"), 100.0f + static_cast<float>(frame));
   }
   EXPECT_GT(vfs_.failures(), 1) << "every frame tries again";
+  EXPECT_FALSE(store->WaitUntilSynced()) << "a wait for the sync ends on a failing disk";
   ASSERT_EQ(cap.Lines().size(), 1u);
   EXPECT_NE(cap.Lines()[0].find("Save store: could not"), std::string::npos) << cap.Lines()[0];
   {
@@ -82,6 +83,7 @@ TEST_P(FailingDiskTest, TheGameGoesOnInMemoryLogsOnceAndRetriesUntilTheDiskWorks
   PlayFrame(*store, 6);
   EXPECT_EQ(cap.Lines().size(), 2u);
   EXPECT_EQ(cap.Count("works again"), 1u);
+  EXPECT_TRUE(store->WaitUntilSynced());
   store.reset();
   store = SqliteStore::Open(path_);
   EXPECT_EQ(store->GetInt("frame"), 6);
