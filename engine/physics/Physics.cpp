@@ -300,7 +300,9 @@ void Physics::CollectBodies() {
 
 void Physics::PrepareMover(int index, float gravityLength, float dt) {
   Entry& e = entries_[static_cast<size_t>(index)];
+  Tag& tag = tags_[static_cast<size_t>(index)];
   const Aabb& aabb = boxes_[static_cast<size_t>(index)].aabb;
+  tag.minExtent = e.shape.MinExtent();
   if (e.dynamic) {
     Rigidbody& b = *e.body;
     const glm::quat inv = glm::inverse(b.rotation_);
@@ -308,8 +310,8 @@ void Physics::PrepareMover(int index, float gravityLength, float dt) {
     e.relAxes = glm::mat3_cast(inv) * e.shape.axes;
     const glm::vec3 accel =
         (b.useGravity ? gravityLength : 0.0f) + glm::abs(b.pendingAcceleration_);
-    e.motion = glm::length(b.velocity) * dt + glm::length(accel) * dt * dt;
-    e.swept = aabb.Expanded(e.motion + kSweepMargin);
+    tag.motion = glm::length(b.velocity) * dt + glm::length(accel) * dt * dt;
+    e.swept = aabb.Expanded(tag.motion + kSweepMargin);
     // Box-like inertia from the body's volumes; enough for wheel forces to tip it plausibly.
     const glm::vec3 size = aabb.max - aabb.min + glm::length(e.relCenter) * 2.0f;
     b.inertia_ = std::max(b.inertia_, b.mass * glm::dot(size, size) / kBoxInertiaDivisor);
@@ -317,7 +319,7 @@ void Physics::PrepareMover(int index, float gravityLength, float dt) {
     const Aabb before = aabb.Union(Aabb{aabb.min + (e.prevCenter - e.shape.center),
                                         aabb.max + (e.prevCenter - e.shape.center)});
     e.swept = before;
-    e.motion = glm::length(e.shape.center - e.prevCenter);
+    tag.motion = glm::length(e.shape.center - e.prevCenter);
     e.kinematicVelocity = (e.shape.center - e.prevCenter) / dt;
   }
   // Sorted and swept as copies: thousands of movers' rows would be fetched again and again.
@@ -342,10 +344,10 @@ void Physics::PrepareBodies() {
 int Physics::SubStepsNeeded() const {
   int steps = 1;
   for (const Pair& p : pairs_) {
-    const Entry& a = entries_[static_cast<size_t>(p.a)];
-    const Entry& b = entries_[static_cast<size_t>(p.b)];
+    const Tag& a = tags_[static_cast<size_t>(p.a)];
+    const Tag& b = tags_[static_cast<size_t>(p.b)];
     const float motion = a.motion + b.motion;
-    const float size = 0.5f * (a.shape.MinExtent() + b.shape.MinExtent());
+    const float size = 0.5f * (a.minExtent + b.minExtent);
     if (motion <= size) continue;
     const float need = size > kMinSubStepSize ? std::ceil(motion / size) : kMaxSubSteps;
     steps = std::max(steps, static_cast<int>(std::min<float>(need, kMaxSubSteps)));
@@ -429,8 +431,10 @@ void Physics::FinishStep(float dt) {
   // Colliders at rest end the step as they began it.
   for (int m : movers_) {
     Entry& e = entries_[static_cast<size_t>(m)];
+    Tag& tag = tags_[static_cast<size_t>(m)];
     if (e.dynamic) {
       e.shape = e.collider->ComputeShape();
+      tag.minExtent = e.shape.MinExtent();
       Capture(e);
     } else {
       e.shape.center = e.endCenter;
@@ -438,7 +442,7 @@ void Physics::FinishStep(float dt) {
     boxes_[static_cast<size_t>(m)].aabb = e.shape.Bounds();
     e.stepShape = e.shape;
     e.kinematicVelocity = glm::vec3(0.0f);  // at rest until it moves again
-    e.motion = 0.0f;
+    tag.motion = 0.0f;
     e.fresh = false;
     e.settled = false;
   }

@@ -123,10 +123,16 @@ class Physics : public FrameSystem {
     glm::vec3 kinematicVelocity{0.0f};
     glm::vec3 relCenter{0.0f};
     glm::mat3 relAxes{1.0f};
-    float motion = 0.0f;
-    // What pairing reads beyond the first line, together in the last.
+  };
+  // What the walks over pairs read of either side, packed by entry index apart from the rows:
+  // the other side of a pair is anywhere in the table, and its row's lines seldom in the cache.
+  struct Tag {
     uint64_t serial = 0;
     const SceneObject* object = nullptr;  // the collider's
+    Rigidbody* body = nullptr;            // as the row's
+    Collider* collider = nullptr;
+    float motion = 0.0f;     // how far it may go this step; 0 at rest
+    float minExtent = 0.0f;  // its volume's, as of its last move
   };
   enum class PairKind : uint8_t { None, Trigger, Collision };
   struct Pair {
@@ -256,6 +262,7 @@ class Physics : public FrameSystem {
   std::vector<const SceneObject*> walk_;
   std::vector<Entry, HugePageAllocator<Entry>> entries_;
   std::vector<Box> boxes_;  // by entry index
+  std::vector<Tag> tags_;   // by entry index
   std::vector<Rigidbody*> bodies_;
   // By body row: whether the step moves the body's colliders (dynamic, movable, awake).
   std::vector<uint8_t> bodyMoves_;

@@ -75,10 +75,12 @@ void Physics::FindPairs() {
 }
 
 void Physics::AddPair(int a, int b) {
+  const Tag& ta = tags_[static_cast<size_t>(a)];
+  const Tag& tb = tags_[static_cast<size_t>(b)];
+  if (ta.object == tb.object) return;
+  if (ta.body && ta.body == tb.body) return;
   Entry& ea = entries_[static_cast<size_t>(a)];
   Entry& eb = entries_[static_cast<size_t>(b)];
-  if (ea.object == eb.object) return;
-  if (ea.body && ea.body == eb.body) return;
   auto locked = [](const Entry& e) { return Dynamic(e.body) && !e.dynamic; };
   auto moved = [&](int i, const Entry& e) {
     return boxes_[static_cast<size_t>(i)].mover && !e.fresh;
@@ -93,7 +95,7 @@ void Physics::AddPair(int a, int b) {
     kind = PairKind::Collision;
   }
   if (kind == PairKind::None) return;
-  if (ea.serial > eb.serial) std::swap(a, b);
+  if (ta.serial > tb.serial) std::swap(a, b);
   pairKeys_.push_back(static_cast<uint64_t>(a) << kPairIndexShift |
                       static_cast<uint64_t>(b) << kPairKindBits | static_cast<uint64_t>(kind));
 }

@@ -13,8 +13,8 @@ void Physics::UpdateContacts() {
   touching_.clear();
   for (const Pair& p : pairs_) {
     if (!p.touched) continue;
-    const Entry& a = entries_[static_cast<size_t>(p.a)];
-    const Entry& b = entries_[static_cast<size_t>(p.b)];
+    const Tag& a = tags_[static_cast<size_t>(p.a)];
+    const Tag& b = tags_[static_cast<size_t>(p.b)];
     touching_.push_back(Contact{a.serial, b.serial, a.collider, b.collider,
                                 p.kind == PairKind::Trigger, false, false, !p.touchingEnd});
   }

@@ -47,6 +47,7 @@ void Physics::Attach(Collider& c, Rigidbody* body) {
     wheels_[static_cast<size_t>(c.index_)].body = body;
   } else {
     entries_[static_cast<size_t>(c.index_)].body = body;
+    tags_[static_cast<size_t>(c.index_)].body = body;
     entries_[static_cast<size_t>(c.index_)].bodyIndex = body ? body->index_ : -1;
   }
 }
@@ -100,14 +101,13 @@ void Physics::Register(Collider& c) {
   e.stepKey.volume = dynamic_cast<BoxCollider*>(&c)      ? ShapeKey::Volume::Box
                      : dynamic_cast<SphereCollider*>(&c) ? ShapeKey::Volume::Sphere
                                                          : ShapeKey::Volume::Other;
-  e.serial = nextSerial_++;
-  e.object = &c.object();
   e.shape = e.stepShape = c.ComputeShape();
   e.swept = e.shape.Bounds();
   Capture(e);
   e.prevCenter = e.shape.center;
   entries_.push_back(e);
   boxes_.push_back(Box{e.swept});
+  tags_.push_back(Tag{nextSerial_++, &c.object(), nullptr, &c, 0.0f, e.shape.MinExtent()});
   Attach(c, FindBody(c));
   ++freshCount_;
   gridDirty_ = true;
@@ -125,7 +125,7 @@ void Physics::Unregister(Collider& c) {
     wheels_.pop_back();
     return;
   }
-  const uint64_t serial = entries_[static_cast<size_t>(index)].serial;
+  const uint64_t serial = tags_[static_cast<size_t>(index)].serial;
   if (vacated_.size() < vacated_.capacity()) {
     vacated_.push_back(boxes_[static_cast<size_t>(index)].aabb);
   } else {
@@ -137,6 +137,8 @@ void Physics::Unregister(Collider& c) {
   entries_.pop_back();
   boxes_[static_cast<size_t>(index)] = boxes_.back();
   boxes_.pop_back();
+  tags_[static_cast<size_t>(index)] = tags_.back();
+  tags_.pop_back();
   gridDirty_ = true;
   if (c.contactCount_ == 0) return;
 

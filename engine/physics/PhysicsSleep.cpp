@@ -48,7 +48,7 @@ bool Physics::WakeTouched() {
   bool woke = shapesWoke_;
   shapesWoke_ = false;
   auto wake = [&](int sleeper, int other) {
-    Rigidbody* body = entries_[static_cast<size_t>(sleeper)].body;
+    Rigidbody* body = tags_[static_cast<size_t>(sleeper)].body;
     if (body && body->sleeping_ && Disturbs(other)) {
       body->WakeUp();
       woke = true;
