@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -118,6 +120,52 @@ void BM_PhysicsTickScalingAwake(benchmark::State& state) {
   RunTicks(state, static_cast<int>(state.range(0)), false);
 }
 BENCHMARK(BM_PhysicsTickScalingAwake)->Apply(ColliderCounts)->Unit(benchmark::kMicrosecond);
+
+// The growth from 1,000 to 16,000 colliders measured side by side: both tracks stepped in turns
+// in one process, so that both sizes see the same moments of a shared machine. Each round steps
+// the small track four times and times the last three (the first warms its data again after the
+// large track's step) and then one step of the large one. Range 0: every body awake (0) or the
+// bodies at rest after 6 s (1).
+void BM_PhysicsTickGrowth(benchmark::State& state) {
+  const bool sleep = state.range(0) != 0;
+  Track small(1000, sleep, 300);
+  Track large(16000, sleep, 300);
+  std::vector<double> smallTimes, largeTimes;
+  smallTimes.reserve(3 * static_cast<size_t>(state.max_iterations));
+  largeTimes.reserve(static_cast<size_t>(state.max_iterations));
+  auto timed = [](Track& track) {
+    const auto start = std::chrono::steady_clock::now();
+    track.physics->PhysicsStep(track.world, 0.02f);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  for (auto _ : state) {
+    small.physics->PhysicsStep(small.world, 0.02f);
+    for (int i = 0; i < 3; ++i)
+      smallTimes.push_back(timed(small));
+    largeTimes.push_back(timed(large));
+  }
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double fastest = *std::min_element(largeTimes.begin(), largeTimes.end()) /
+                         *std::min_element(smallTimes.begin(), smallTimes.end());
+  const double middle = median(largeTimes) / median(smallTimes);
+  const double linear = static_cast<double>(large.physics->colliderCount()) /
+                        static_cast<double>(small.physics->colliderCount());
+  state.counters["growth_fastest"] = fastest;
+  state.counters["growth_median"] = middle;
+  // The target: within 1.3 of linear.
+  state.counters["of_linear_fastest"] = fastest / linear;
+  state.counters["of_linear_median"] = middle / linear;
+}
+BENCHMARK(BM_PhysicsTickGrowth)
+    ->ArgName("at_rest")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(400)
+    ->Unit(benchmark::kMillisecond);
 
 // Loading the track as a scene (built, then every component enabled), its first step, and
 // loading an empty scene over it (every collider and body leaves).
