@@ -260,6 +260,9 @@ class Physics : public FrameSystem {
   int freshCount_ = 0;
   long attachmentWork_ = 0;
   std::vector<const SceneObject*> walk_;
+  // Pooled lists for switching bodies and colliders off.
+  std::vector<Collider*> held_;
+  std::vector<Contact> ended_;
   std::vector<Entry, HugePageAllocator<Entry>> entries_;
   std::vector<Box> boxes_;  // by entry index
   std::vector<Tag> tags_;   // by entry index

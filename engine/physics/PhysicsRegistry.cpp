@@ -71,15 +71,20 @@ void Physics::ClaimColliders(Rigidbody& body) {
 }
 
 void Physics::ReleaseColliders(Rigidbody& body) {
-  // Only the colliders it held change: each finds its nearest body again.
+  // Only the colliders it held change: each finds its nearest body again. Both lists keep their
+  // buffers, so a body switched off and on again (a pooled one) allocates nothing.
   std::vector<Collider*> held;
-  held.swap(body.attached_);
+  held.swap(held_);
+  held.assign(body.attached_.begin(), body.attached_.end());
+  body.attached_.clear();
   body.wheelCount_ = 0;
   body.wheelsRefused_ = false;
   for (Collider* c : held)
     c->body_ = nullptr;
   for (Collider* c : held)
     Attach(*c, FindBody(*c));
+  held.clear();
+  held_.swap(held);
 }
 
 void Physics::Register(Collider& c) {
@@ -142,8 +147,10 @@ void Physics::Unregister(Collider& c) {
   gridDirty_ = true;
   if (c.contactCount_ == 0) return;
 
-  // End its contacts; each side that heard a trigger's entry hears its exit.
+  // End its contacts; each side that heard a trigger's entry hears its exit. The pooled list is
+  // borrowed: an exit's handler may switch off another collider meanwhile.
   std::vector<Contact> ended;
+  ended.swap(ended_);
   std::erase_if(contacts_, [&](const Contact& k) {
     if (k.lo != serial && k.hi != serial) return false;
     --k.a->contactCount_;
@@ -155,6 +162,8 @@ void Physics::Unregister(Collider& c) {
     if (k.announcedA) Deliver(*k.a, EventKind::TriggerExit, *k.b, nullptr);
     if (k.announcedB) Deliver(*k.b, EventKind::TriggerExit, *k.a, nullptr);
   }
+  ended.clear();
+  ended_.swap(ended);
 }
 
 void Physics::Register(Rigidbody& b) {

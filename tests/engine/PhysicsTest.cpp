@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/HeapCount.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -584,6 +585,34 @@ TEST_F(PhysicsTest, SleepHoldsABodyUntilSomethingLeavesUnderIt) {
   Run(1.5f);
   EXPECT_NEAR(top.transform().position().y, 0.5f, 0.01f);
   EXPECT_NEAR(held.transform().position().y, 0.5f, 0.01f);
+}
+
+// A pooled bomb inside a trigger zone, switched off and on again as pools do: once the lists have
+// grown, neither its body's colliders nor the trigger contacts it ends cost an allocation.
+TEST_F(PhysicsTest, APooledBodySwitchedOffAndOnAgainAllocatesNothing) {
+  if (eng::HeapAllocations() < 0) GTEST_SKIP() << "this build does not count allocations";
+  SceneObject& zone = world.CreateObject("zone");
+  auto& area = zone.AddComponent<BoxCollider>();
+  area.size = {4, 4, 4};
+  area.isTrigger = true;
+  SceneObject& bomb = world.CreateObject("bomb");
+  bomb.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+  SceneObject& fuse = world.CreateObject("fuse");
+  fuse.transform().SetParent(&bomb.transform());
+  fuse.AddComponent<SphereCollider>().radius = 0.2f;
+  bomb.AddComponent<Rigidbody>().useGravity = false;
+  auto round = [&] {
+    Run(0.1f);
+    bomb.SetActive(false);
+    Run(0.04f);
+    bomb.SetActive(true);
+  };
+  round();
+  round();
+  const long before = eng::HeapAllocations();
+  for (int i = 0; i < 5; ++i)
+    round();
+  EXPECT_EQ(eng::HeapAllocations() - before, 0);
 }
 
 }  // namespace
