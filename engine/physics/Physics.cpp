@@ -434,7 +434,6 @@ void Physics::FinishStep(float dt) {
     Tag& tag = tags_[static_cast<size_t>(m)];
     if (e.dynamic) {
       e.shape = e.collider->ComputeShape();
-      tag.minExtent = e.shape.MinExtent();
       Capture(e);
     } else {
       e.shape.center = e.endCenter;

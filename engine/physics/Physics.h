@@ -131,8 +131,9 @@ class Physics : public FrameSystem {
     const SceneObject* object = nullptr;  // the collider's
     Rigidbody* body = nullptr;            // as the row's
     Collider* collider = nullptr;
-    float motion = 0.0f;     // how far it may go this step; 0 at rest
-    float minExtent = 0.0f;  // its volume's, as of its last move
+    float motion = 0.0f;  // how far it may go this step; 0 at rest
+    // Its volume's, from when it last moved: a step turns volumes but never resizes them.
+    float minExtent = 0.0f;
   };
   enum class PairKind : uint8_t { None, Trigger, Collision };
   struct Pair {
