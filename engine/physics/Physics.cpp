@@ -158,7 +158,7 @@ void Physics::ResolvePairs(int pass, bool lastSubStep) {
   }
 }
 
-void Physics::Capture(Entry& e) {
+void Physics::Capture(Entry& e, bool chain) {
   const Collider& c = *e.collider;
   ShapeKey& key = e.stepKey;
   key.center = c.center;
@@ -173,11 +173,34 @@ void Physics::Capture(Entry& e) {
   for (const Transform* t = &c.transform(); t; t = t->parent(), ++i) {
     if (i == ShapeKey::kDepth) {
       key.depth = 0;
-      return;
+      break;
     }
+    key.depth = static_cast<uint8_t>(i + 1);
+  }
+  key.chained = false;
+  if (chain) CaptureChain(e);
+}
+
+void Physics::CaptureChain(Entry& e) {
+  ShapeKey& key = e.stepKey;
+  if (key.depth == 0) return;
+  const Transform* t = key.transform;
+  for (int i = 0; i < key.depth; ++i, t = t->parent()) {
     e.stepChain.nodes[i] =
         ShapeKey::Node{t, t->localPosition(), t->localRotation(), t->localScale()};
-    key.depth = static_cast<uint8_t>(i + 1);
+  }
+  key.chained = true;
+}
+
+void Physics::KeepChains(const Rigidbody& b) {
+  for (const Collider* c : b.attached_) {
+    if (c->wheel_) continue;
+    Entry& e = entries_[static_cast<size_t>(c->index_)];
+    ShapeKey& key = e.stepKey;
+    if (key.chained || key.depth == 0) continue;
+    // Unmoved since the key was taken, its placements now are the ones the key stands for.
+    key.transform->localToWorld();
+    if (key.transform->moves() == key.moves) CaptureChain(e);
   }
 }
 
@@ -198,6 +221,7 @@ bool Physics::KeyHolds(Entry& e) {
   ShapeKey& key = e.stepKey;
   if (key.depth == 0 || !key.SameVolume(*e.collider)) return false;
   if (key.transform->moves() == key.moves) return true;
+  if (!key.chained) return false;
   // Up the live chain: an ancestor of the capture may be gone, so the key's are only compared.
   const Transform* t = key.transform;
   for (int i = 0; i < key.depth; ++i) {
@@ -255,9 +279,11 @@ void Physics::ComputeShapes(float dt) {
       e.shape = e.collider->ComputeShape();
       box.aabb = e.shape.Bounds();
     }
-    if (!e.dynamic) Capture(e);
-    e.prevCenter = e.fresh ? e.shape.center : e.stepShape.center;
-    e.endCenter = e.shape.center;
+    if (!e.dynamic) {
+      Capture(e, true);
+      e.prevCenter = e.fresh ? e.shape.center : e.stepShape.center;
+      e.endCenter = e.shape.center;
+    }
     box.mover = e.fresh || e.dynamic || retyped || !(e.shape == e.stepShape);
     if (box.mover) {
       // Its place in the grid at rest is now stale: should a woken sleeper make the step look
@@ -303,27 +329,29 @@ void Physics::PrepareMover(int index, float gravityLength, float dt) {
   Tag& tag = tags_[static_cast<size_t>(index)];
   const Aabb& aabb = boxes_[static_cast<size_t>(index)].aabb;
   tag.minExtent = e.shape.MinExtent();
+  Aabb swept;
   if (e.dynamic) {
     Rigidbody& b = *e.body;
     const glm::quat inv = glm::inverse(b.rotation_);
     e.relCenter = inv * (e.shape.center - b.position_);
     e.relAxes = glm::mat3_cast(inv) * e.shape.axes;
+    // It may have moved as a kinematic one in the round before a sleeper woke it.
+    e.kinematicVelocity = glm::vec3(0.0f);
     const glm::vec3 accel =
         (b.useGravity ? gravityLength : 0.0f) + glm::abs(b.pendingAcceleration_);
     tag.motion = glm::length(b.velocity) * dt + glm::length(accel) * dt * dt;
-    e.swept = aabb.Expanded(tag.motion + kSweepMargin);
+    swept = aabb.Expanded(tag.motion + kSweepMargin);
     // Box-like inertia from the body's volumes; enough for wheel forces to tip it plausibly.
     const glm::vec3 size = aabb.max - aabb.min + glm::length(e.relCenter) * 2.0f;
     b.inertia_ = std::max(b.inertia_, b.mass * glm::dot(size, size) / kBoxInertiaDivisor);
   } else {
-    const Aabb before = aabb.Union(Aabb{aabb.min + (e.prevCenter - e.shape.center),
-                                        aabb.max + (e.prevCenter - e.shape.center)});
-    e.swept = before;
+    swept = aabb.Union(Aabb{aabb.min + (e.prevCenter - e.shape.center),
+                            aabb.max + (e.prevCenter - e.shape.center)});
     tag.motion = glm::length(e.shape.center - e.prevCenter);
     e.kinematicVelocity = (e.shape.center - e.prevCenter) / dt;
   }
   // Sorted and swept as copies: thousands of movers' rows would be fetched again and again.
-  unsorted_.push_back(SweepItem{index, e.swept});
+  unsorted_.push_back(SweepItem{index, swept});
 }
 
 void Physics::PrepareBodies() {
@@ -434,13 +462,13 @@ void Physics::FinishStep(float dt) {
     Tag& tag = tags_[static_cast<size_t>(m)];
     if (e.dynamic) {
       e.shape = e.collider->ComputeShape();
-      Capture(e);
+      Capture(e, e.body->sleeping_);
     } else {
       e.shape.center = e.endCenter;
+      e.kinematicVelocity = glm::vec3(0.0f);  // at rest until it moves again
     }
     boxes_[static_cast<size_t>(m)].aabb = e.shape.Bounds();
     e.stepShape = e.shape;
-    e.kinematicVelocity = glm::vec3(0.0f);  // at rest until it moves again
     tag.motion = 0.0f;
     e.fresh = false;
     e.settled = false;

@@ -66,6 +66,8 @@ class Physics : public FrameSystem {
   void Unregister(Collider& c);
   void Register(Rigidbody& b);
   void Unregister(Rigidbody& b);
+  // Called by Rigidbody::Sleep: a sleeper's colliders keep the placements they rest in.
+  void KeepChains(const Rigidbody& b);
 
  private:
   // What a collider's volume was computed from: the local placements up its parent chain and
@@ -86,6 +88,9 @@ class Physics : public FrameSystem {
     uint8_t depth = 0;  // 0: deeper than kDepth, never cached
     Volume volume = Volume::Other;
     bool trigger = false;  // a solid turned trigger moves out of the way of what rests on it
+    // The chain's placements were kept. A moving body's are not: its transform moves every
+    // step, so a moved transform counts as a new volume without comparing them.
+    bool chained = false;
     glm::vec3 center{0.0f};
     glm::vec3 extent{0.0f};
 
@@ -113,16 +118,16 @@ class Physics : public FrameSystem {
     // Placed right in the grid of colliders at rest; otherwise in the movers' grid.
     bool settled = false;
     Rigidbody* body = nullptr;
-    // Three cache lines of their own, so the shapes after them start on a line each.
-    ShapeChain stepChain;
-    WorldShape shape;      // now: what ray casts and the grid use
-    WorldShape stepShape;  // as the last step left it, to tell movers
-    Aabb swept;
+    WorldShape shape;  // now: what ray casts and the grid use
+    // A moving body's collider reads no more of its row each sub-step than these three lines.
+    alignas(64) glm::vec3 relCenter{0.0f};
+    glm::mat3 relAxes{1.0f};
+    glm::vec3 kinematicVelocity{0.0f};  // 0 but while a kinematic mover steps
+    WorldShape stepShape;               // as the last step left it, to tell movers
+    // A kinematic mover's path through the step.
     glm::vec3 prevCenter{0.0f};
     glm::vec3 endCenter{0.0f};
-    glm::vec3 kinematicVelocity{0.0f};
-    glm::vec3 relCenter{0.0f};
-    glm::mat3 relAxes{1.0f};
+    alignas(64) ShapeChain stepChain;
   };
   // What the walks over pairs read of either side, packed by entry index apart from the rows:
   // the other side of a pair is anywhere in the table, and its row's lines seldom in the cache.
@@ -242,8 +247,9 @@ class Physics : public FrameSystem {
   template <class F>
   void MergeByIndex(const int* a, const int* aEnd, const int* b, const int* bEnd, F&& f) const;
   void RefreshFresh();
-  // The key and chain of what a collider's volume is computed from now.
-  static void Capture(Entry& e);
+  // The key of what a collider's volume is computed from now, and its chain when `chain`.
+  static void Capture(Entry& e, bool chain);
+  static void CaptureChain(Entry& e);
   // True when its shape is as the key says: at once when its transform did not move, otherwise
   // by comparing the chain (then the key takes the new move count).
   static bool KeyHolds(Entry& e);

@@ -107,11 +107,10 @@ void Physics::Register(Collider& c) {
                      : dynamic_cast<SphereCollider*>(&c) ? ShapeKey::Volume::Sphere
                                                          : ShapeKey::Volume::Other;
   e.shape = e.stepShape = c.ComputeShape();
-  e.swept = e.shape.Bounds();
-  Capture(e);
+  Capture(e, true);
   e.prevCenter = e.shape.center;
   entries_.push_back(e);
-  boxes_.push_back(Box{e.swept});
+  boxes_.push_back(Box{e.shape.Bounds()});
   tags_.push_back(Tag{nextSerial_++, &c.object(), nullptr, &c, 0.0f, e.shape.MinExtent()});
   Attach(c, FindBody(c));
   ++freshCount_;

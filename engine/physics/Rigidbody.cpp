@@ -62,6 +62,7 @@ void Rigidbody::Sleep() {
   // The pose it sleeps in: moving it from outside wakes it.
   position_ = transform().position();
   rotation_ = transform().rotation();
+  if (physics_) physics_->KeepChains(*this);
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {

@@ -556,6 +556,29 @@ TEST_F(PhysicsTest, ACollidersParentMovingIsSeenAtTheNextStep) {
   EXPECT_EQ(&hit.collider->object(), &shelf);
 }
 
+// Set to where it already is, a sleeper stays asleep: one that came to rest, and one put to sleep
+// while it was still falling.
+TEST_F(PhysicsTest, ASleeperSetToWhereItIsStaysAsleep) {
+  Ground();
+  Rigidbody& rested = Body(Box("rested", {0, 0.5f, 0}, {1, 1, 1}));
+  Rigidbody& held = Body(Box("held", {5, 3, 0}, {1, 1, 1}));
+  held.isKinematic = true;
+  Run(1.0f);
+  ASSERT_TRUE(rested.IsSleeping());
+  held.isKinematic = false;
+  world.Frame(0.02f);  // falls one step
+  held.Sleep();
+  for (Rigidbody* body : {&rested, &held}) {
+    eng::Transform& t = body->transform();
+    t.SetPositionAndRotation(t.position(), t.rotation());
+  }
+  const glm::vec3 heldAt = held.transform().position();
+  world.Frame(0.02f);
+  EXPECT_TRUE(rested.IsSleeping());
+  EXPECT_TRUE(held.IsSleeping());
+  EXPECT_EQ(held.transform().position(), heldAt);
+}
+
 TEST_F(PhysicsTest, ASleeperFallsThroughAFloorMadeATrigger) {
   SceneObject& floor = Ground();
   Rigidbody& box = Body(Box("box", {0, 0.5f, 0}, {1, 1, 1}));
