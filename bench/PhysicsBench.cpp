@@ -123,9 +123,10 @@ BENCHMARK(BM_PhysicsTickScalingAwake)->Apply(ColliderCounts)->Unit(benchmark::kM
 
 // The growth from 1,000 to 16,000 colliders measured side by side: both tracks stepped in turns
 // in one process, so that both sizes see the same moments of a shared machine. Each round steps
-// the small track four times and times the last three (the first warms its data again after the
-// large track's step) and then one step of the large one. Range 0: every body awake (0) or the
-// bodies at rest after 6 s (1).
+// the small track four times and times the last three, then the large one twice and times the
+// second: each timed step follows a step of its own track, as in a game that runs one scene, not
+// the other track's, which pushed its data out of the caches. Range 0: every body awake (0) or
+// the bodies at rest after 6 s (1).
 void BM_PhysicsTickGrowth(benchmark::State& state) {
   const bool sleep = state.range(0) != 0;
   Track small(1000, sleep, 300);
@@ -143,6 +144,7 @@ void BM_PhysicsTickGrowth(benchmark::State& state) {
     small.physics->PhysicsStep(small.world, 0.02f);
     for (int i = 0; i < 3; ++i)
       smallTimes.push_back(timed(small));
+    large.physics->PhysicsStep(large.world, 0.02f);
     largeTimes.push_back(timed(large));
   }
   auto median = [](std::vector<double>& v) {
