@@ -97,9 +97,14 @@ void Physics::PhysicsStep(World& world, float dt) {
   if (dt <= 0.0f) return;
   CountWheels();
   PrepareStep(dt);
-  // Each round wakes what the last one woke reaches: a stack wakes layer by layer.
-  while (WakeTouched())
+  // Each round wakes what the last one woke reaches: a stack wakes layer by layer. The next
+  // round takes a collider moved from outside where it is now, at rest unless it moves again,
+  // so none keeps the speed this round gave it (it would push what touches it ever after).
+  while (WakeTouched()) {
+    for (int m : movers_)
+      entries_[static_cast<size_t>(m)].kinematicVelocity = glm::vec3(0.0f);
     PrepareStep(dt);
+  }
   vacated_.clear();
   vacatedOverflow_ = false;
   const int steps = SubStepsNeeded();
