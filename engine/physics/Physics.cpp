@@ -99,10 +99,13 @@ void Physics::PhysicsStep(World& world, float dt) {
   PrepareStep(dt);
   // Each round wakes what the last one woke reaches: a stack wakes layer by layer. The next
   // round takes a collider moved from outside where it is now, at rest unless it moves again,
-  // so none keeps the speed this round gave it (it would push what touches it ever after).
+  // so none keeps the speed and motion this round gave it (they would push what touches it,
+  // and split its pairs' steps, ever after).
   while (WakeTouched()) {
-    for (int m : movers_)
+    for (int m : movers_) {
       entries_[static_cast<size_t>(m)].kinematicVelocity = glm::vec3(0.0f);
+      tags_[static_cast<size_t>(m)].motion = 0.0f;
+    }
     PrepareStep(dt);
   }
   vacated_.clear();

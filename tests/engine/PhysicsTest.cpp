@@ -579,16 +579,20 @@ TEST_F(PhysicsTest, ASleeperSetToWhereItIsStaysAsleep) {
   EXPECT_EQ(held.transform().position(), heldAt);
 }
 
-// A platform without a body, moved once by hand under a sleeper: the box wakes in the step's
-// second round, and afterwards nothing moves the platform, so the box comes to rest on it again.
+// A thin platform without a body, moved once by hand under a sleeper: the box wakes in the
+// step's second round, and afterwards nothing moves the platform, so it neither drags the box
+// nor makes the steps it no longer moves in take sub-steps.
 TEST_F(PhysicsTest, APlatformMovedOnceUnderASleeperLeavesNoSpeedBehind) {
-  SceneObject& platform = Box("platform", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject& platform = Box("platform", {0, -0.01f, 0}, {10, 0.02f, 10});
   Rigidbody& box = Body(Box("box", {0, 0.5f, 0}, {1, 1, 1}));
   Run(1.0f);
   ASSERT_TRUE(box.IsSleeping());
-  platform.transform().SetPosition({0.1f, -0.5f, 0});
+  platform.transform().SetPosition({0.5f, -0.01f, 0});
   world.Frame(0.02f);
   const float x = box.transform().position().x;
+  world.Frame(0.02f);
+  EXPECT_FALSE(box.IsSleeping());
+  EXPECT_EQ(physics->lastSubSteps(), 1);
   Run(1.0f);
   EXPECT_NEAR(box.transform().position().x, x, 0.05f);
 }
