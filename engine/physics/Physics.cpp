@@ -97,15 +97,12 @@ void Physics::PhysicsStep(World& world, float dt) {
   if (dt <= 0.0f) return;
   CountWheels();
   PrepareStep(dt);
-  // Each round wakes what the last one woke reaches: a stack wakes layer by layer. The next
-  // round takes a collider moved from outside where it is now, at rest unless it moves again,
-  // so none keeps the speed and motion this round gave it (they would push what touches it,
-  // and split its pairs' steps, ever after).
+  // Each round wakes what the last one woke reaches: a stack wakes layer by layer. What moved
+  // stays a mover in the next round, though its key now holds: its pairs, contacts, speed and
+  // motion are those of its whole move, and the step's end clears them.
   while (WakeTouched()) {
-    for (int m : movers_) {
-      entries_[static_cast<size_t>(m)].kinematicVelocity = glm::vec3(0.0f);
-      tags_[static_cast<size_t>(m)].motion = 0.0f;
-    }
+    for (int m : movers_)
+      entries_[static_cast<size_t>(m)].movedEarlier = true;
     PrepareStep(dt);
   }
   vacated_.clear();
@@ -268,12 +265,13 @@ void Physics::ComputeShapes(float dt) {
     // the last step left it: most never move. A moving body's keeps the volume only: the step
     // moves it on from there.
     const bool unmoved = !e.fresh && KeyHolds(e);
-    if (unmoved && !e.dynamic) {
+    if (unmoved && !e.dynamic && !e.movedEarlier) {
       box.mover = false;
       box.trigger = e.stepKey.trigger;
       if (!e.settled) anySettling_ = true;
       continue;
     }
+    e.movedEarlier = false;
     // A sleeper moved or resized from outside wakes; the next round takes it as a mover.
     if (!e.fresh && e.body && e.body->sleeping_) {
       e.body->WakeUp();
@@ -294,8 +292,7 @@ void Physics::ComputeShapes(float dt) {
     }
     box.mover = e.fresh || e.dynamic || retyped || !(e.shape == e.stepShape);
     if (box.mover) {
-      // Its place in the grid at rest is now stale: should a woken sleeper make the step look
-      // again, this collider no longer moves then but still joins the grid where it is now.
+      // Its place in the grid at rest is now stale.
       e.settled = false;
       movers_.push_back(static_cast<int>(i));
       PrepareMover(static_cast<int>(i), gravityLength, dt);

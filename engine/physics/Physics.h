@@ -117,6 +117,7 @@ class Physics : public FrameSystem {
     bool dynamic = false;  // driven by a dynamic body this step
     // Placed right in the grid of colliders at rest; otherwise in the movers' grid.
     bool settled = false;
+    bool movedEarlier = false;  // a mover in an earlier round of this step
     Rigidbody* body = nullptr;
     WorldShape shape;  // now: what ray casts and the grid use
     // A moving body's collider reads no more of its row each sub-step than these three lines.

@@ -597,6 +597,23 @@ TEST_F(PhysicsTest, APlatformMovedOnceUnderASleeperLeavesNoSpeedBehind) {
   EXPECT_NEAR(box.transform().position().x, x, 0.05f);
 }
 
+// A marker moved by hand out of a zone in a step where the sleeper on it wakes: it still
+// leaves the zone.
+TEST_F(PhysicsTest, LeavingATriggerInAStepWhereASleeperWakesIsHeard) {
+  Ground();
+  Box("zone", {0, 1, 0}, {4, 2, 4}, true);
+  SceneObject& marker = Box("marker", {0, 1, 0}, {1, 1, 1});
+  Rigidbody& box = Body(Box("box", {0, 2, 0}, {1, 1, 1}));
+  Run(1.0f);
+  ASSERT_TRUE(box.IsSleeping());
+  Take();
+  marker.transform().SetPosition({10, 1, 0});
+  world.Frame(0.02f);
+  const Log log = Take();
+  EXPECT_NE(std::find(log.begin(), log.end(), "marker exit zone"), log.end())
+      << ::testing::PrintToString(log);
+}
+
 TEST_F(PhysicsTest, ASleeperFallsThroughAFloorMadeATrigger) {
   SceneObject& floor = Ground();
   Rigidbody& box = Body(Box("box", {0, 0.5f, 0}, {1, 1, 1}));
