@@ -340,8 +340,6 @@ void Physics::PrepareMover(int index, float gravityLength, float dt) {
     const glm::quat inv = glm::inverse(b.rotation_);
     e.relCenter = inv * (e.shape.center - b.position_);
     e.relAxes = glm::mat3_cast(inv) * e.shape.axes;
-    // It may have moved as a kinematic one in the round before a sleeper woke it.
-    e.kinematicVelocity = glm::vec3(0.0f);
     const glm::vec3 accel =
         (b.useGravity ? gravityLength : 0.0f) + glm::abs(b.pendingAcceleration_);
     tag.motion = glm::length(b.velocity) * dt + glm::length(accel) * dt * dt;
@@ -470,10 +468,10 @@ void Physics::FinishStep(float dt) {
       Capture(e, e.body->sleeping_);
     } else {
       e.shape.center = e.endCenter;
-      e.kinematicVelocity = glm::vec3(0.0f);  // at rest until it moves again
     }
     boxes_[static_cast<size_t>(m)].aabb = e.shape.Bounds();
     e.stepShape = e.shape;
+    e.kinematicVelocity = glm::vec3(0.0f);  // at rest until it moves again
     tag.motion = 0.0f;
     e.fresh = false;
     e.settled = false;
