@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,10 +27,15 @@ struct Level {
   int number = 0;
 };
 
-// The whole game with the shipped settings, headless, in the level's scene after 600 warm-up
-// frames; a finger taps the track (down one frame, up the next) every `tapEvery` frames.
+// The whole game with the shipped settings and its telemetry file, headless, in the level's
+// scene; a finger taps the track (down one frame, up the next) every `tapEvery` frames. Timed
+// after five minutes of play, once each kind of event (the first ad impression, transaction
+// report, review request) has happened once and grown what it keeps.
 void RunGameFrames(benchmark::State& state, Level level, int tapEvery) {
   eng::Log::SetEcho(false);
+  const std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("tapdrive-frame-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dataDir);
   eng::MemoryStore store;
   if (level.scene > 0) {
     store.SetInt("reachedLevel", level.scene);
@@ -37,6 +45,7 @@ void RunGameFrames(benchmark::State& state, Level level, int tapEvery) {
   eng::Scenario scenario;
   eng::Options options;
   options.remoteConfig = std::string(TAPDRIVE_ASSETS_DIR) + "/remote-config.example.json";
+  options.dataDir = dataDir.string();
   game::InstallGame(world, scenario, options);
   world.LoadSceneNow(0);
   eng::Input* input = world.GetSystem<eng::Input>();
@@ -54,6 +63,10 @@ void RunGameFrames(benchmark::State& state, Level level, int tapEvery) {
     for (int i = 0; i < 300; ++i)
       step();
   }
+  const int scene = world.sceneIndex();
+  for (int i = 0; i < 5 * 60 * 60 + 300; ++i)
+    step();
+  if (world.sceneIndex() != scene) state.SkipWithError("the level ended during the warm-up");
 
   long allocations = 0;
   std::vector<double> micros;
@@ -79,6 +92,7 @@ void RunGameFrames(benchmark::State& state, Level level, int tapEvery) {
     state.counters["p99_us"] = at(0.99);
   }
   world.Shutdown();
+  std::filesystem::remove_all(dataDir);
 }
 
 // The first level, a tap every 20th frame: the car mostly idles.

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <mutex>
 
@@ -8,13 +10,28 @@
 namespace eng {
 namespace {
 
-// 3600 -> "3,600".
-std::string Grouped(size_t n) {
-  std::string digits = std::to_string(n);
-  for (size_t at = digits.size(); at > 3; at -= 3)
-    digits.insert(at - 3, 1, ',');
-  return digits;
-}
+// "… repeated 3,600 times", written on the stack: a repeat that ends allocates nothing.
+struct RepeatLine {
+  std::array<char, 64> text{};
+  size_t size = 0;
+
+  explicit RepeatLine(size_t n) {
+    Append("\u2026 repeated ");
+    std::array<char, 24> digits{};
+    const size_t count = static_cast<size_t>(
+        std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr - digits.data());
+    for (size_t i = 0; i < count; ++i) {
+      if (i > 0 && (count - i) % 3 == 0) text[size++] = ',';
+      text[size++] = digits[i];
+    }
+    Append(" times");
+  }
+  void Append(std::string_view part) {
+    part.copy(text.data() + size, part.size());
+    size += part.size();
+  }
+  std::string_view view() const { return {text.data(), size}; }
+};
 
 struct LogState {
   std::mutex mutex;
@@ -41,7 +58,7 @@ struct LogState {
   }
 
   void FlushRepeats() {
-    if (repeats > 0) Emit("\u2026 repeated " + Grouped(repeats) + " times");
+    if (repeats > 0) Emit(RepeatLine(repeats).view());
     repeats = 0;
   }
 

@@ -169,19 +169,26 @@ void GameManager::UpgraderMuliplierOfferDenied() {
 }
 
 void GameManager::SendTranstactionEvent() {
-  StartRoutine(eng::Routine().WaitSeconds(120.0f).Do([this] {
-    eng::PrefStore& store = world().store();
-    const int minute = Read(store, saved::minute) + 2;
-    Write(store, saved::minute, minute);
-    EventParameters params;
-    params.Add("minute", int32_t{minute})
-        .Add("total_earn", static_cast<double>(Read(store, saved::totalEarn)))
-        .Add("total_spend", static_cast<double>(Read(store, saved::totalSpend)))
-        .Add("current_money", static_cast<double>(Read(store, saved::money)));
-    world().RequireSystem<PublisherAnalytics>().CustomEvent(event::kPlayTransaction, LevelCounter(),
-                                                            params);
-    SendTranstactionEvent();
+  // One routine whose step runs again every two minutes: each report waits the same time after
+  // the one before, and none allocates a routine of its own.
+  StartRoutine(eng::Routine().Then([this, due = false]() mutable {
+    if (due) ReportPlayTransaction();
+    due = true;
+    return eng::Wait::Seconds(120.0f).Again();
   }));
+}
+
+void GameManager::ReportPlayTransaction() {
+  eng::PrefStore& store = world().store();
+  const int minute = Read(store, saved::minute) + 2;
+  Write(store, saved::minute, minute);
+  transactionParams_.Clear();
+  transactionParams_.Add("minute", int32_t{minute})
+      .Add("total_earn", static_cast<double>(Read(store, saved::totalEarn)))
+      .Add("total_spend", static_cast<double>(Read(store, saved::totalSpend)))
+      .Add("current_money", static_cast<double>(Read(store, saved::money)));
+  world().RequireSystem<PublisherAnalytics>().CustomEvent(event::kPlayTransaction, LevelCounter(),
+                                                          transactionParams_);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Ptr.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/services/EventParameters.h"
 
 namespace game {
 
@@ -42,6 +43,9 @@ class GameManager : public eng::ComponentOf<GameManager> {
   void HapticPulse();
   int LevelCounter() const;
   void SendTranstactionEvent();
+  void ReportPlayTransaction();
+
+  EventParameters transactionParams_;  // reused by each report
 };
 
 }  // namespace game

@@ -63,7 +63,7 @@ void AdService::ShowInterstitial() {
   interstitial_.loaded = false;
   showing_ = Showing::interstitial;
   showEndsAt_ = now() + interstitial_.config.duration;
-  queue_.emplace_back([this] { interstitialShown.Invoke(); });
+  Queue(Delivery::Kind::interstitialShown);
 }
 
 void AdService::ShowRewardedVideo() {
@@ -94,7 +94,7 @@ void AdService::ShowRewardedVideo() {
 void AdService::LoadBanner() {
   ++calls_.loadBanner;
   if (!initialised_) {
-    queue_.emplace_back([this] { bannerFailed.Invoke("the ad service is not initialised"); });
+    Queue(Delivery::Kind::bannerFailed, "the ad service is not initialised");
     return;
   }
   // A loaded banner is kept and a pending request absorbs new ones: the ad manager asks again
@@ -144,22 +144,22 @@ bool AdService::CloseCurrentAd(std::optional<RewardedResult> outcome) {
 }
 
 void AdService::RaiseBannerLoaded() {
-  queue_.emplace_back([this] { bannerLoaded.Invoke(); });
+  Queue(Delivery::Kind::bannerLoaded);
 }
 
 void AdService::RaiseNetworkBannerLoaded() {
   bannerLoaded_ = true;
-  queue_.emplace_back([this] { network.bannerLoaded.Invoke(); });
+  Queue(Delivery::Kind::networkBannerLoaded);
 }
 
 void AdService::RaiseBannerFailed(const std::string& error) {
-  queue_.emplace_back([this, error] { bannerFailed.Invoke(error); });
+  Queue(Delivery::Kind::bannerFailed, error);
 }
 
 void AdService::RaiseImpression(std::optional<ImpressionRecord> record) {
-  queue_.emplace_back([this, record = std::move(record)] {
-    network.impressionTracked.Invoke(record ? &*record : nullptr);
-  });
+  Delivery& d = Queue(Delivery::Kind::impression);
+  d.hasImpression = record.has_value();
+  if (record) d.impression = std::move(*record);
 }
 
 double AdService::secondsLeft() const {
@@ -172,19 +172,19 @@ void AdService::ScheduleLoad(Unit& unit) {
 
 void AdService::FinishLoad(Unit& unit, Showing kind) {
   unit.loadAt.reset();
-  const std::string placement = unit.config.placement;
+  const std::string& placement = unit.config.placement;
   if (unit.config.availability == AdAvailability::never) {
     if (kind == Showing::rewarded) {
-      queue_.emplace_back([this, placement] { rewardedVideoFailed.Invoke(placement, "no fill"); });
+      Delivery& d = Queue(Delivery::Kind::rewardedVideoFailed);
+      d.text.assign(placement);
+      d.error.assign("no fill");
     }
     return;
   }
   unit.loaded = true;
-  if (kind == Showing::rewarded) {
-    queue_.emplace_back([this, placement] { rewardedVideoLoaded.Invoke(placement); });
-  } else {
-    queue_.emplace_back([this, placement] { interstitialLoaded.Invoke(placement); });
-  }
+  Queue(kind == Showing::rewarded ? Delivery::Kind::rewardedVideoLoaded
+                                  : Delivery::Kind::interstitialLoaded,
+        placement);
 }
 
 void AdService::Complete(RewardedResult outcome) {
@@ -193,9 +193,9 @@ void AdService::Complete(RewardedResult outcome) {
   if (was == Showing::rewarded) {
     // The reward comes first, then the close, then the result.
     if (outcome == RewardedResult::finished) {
-      queue_.emplace_back([this] { rewardedVideoShown.Invoke(); });
+      Queue(Delivery::Kind::rewardedVideoShown);
     }
-    queue_.emplace_back([this] { rewardedVideoClosed.Invoke(); });
+    Queue(Delivery::Kind::rewardedVideoClosed);
     QueueResult(outcome);
     QueueImpression(kRewardedUnit);
     if (rewarded_.config.availability == AdAvailability::reload) ScheduleLoad(rewarded_);
@@ -206,17 +206,26 @@ void AdService::Complete(RewardedResult outcome) {
 }
 
 void AdService::QueueResult(RewardedResult result) {
-  queue_.emplace_back([this, result] {
-    // The slot is read at delivery, so the latest set callback gets the result.
-    const Callback cb = callback_;
-    if (!cb.fn || (cb.owned && cb.life.expired())) return;
-    eng::RunGuarded("AdService rewarded-result callback", [&] { cb.fn(result); });
-  });
+  Queue(Delivery::Kind::result).result = result;
 }
 
-void AdService::QueueImpression(const std::string& adUnit) {
-  RaiseImpression(ImpressionRecord{config_.impressionNetwork, config_.impressionInstance, adUnit,
-                                   config_.impressionRevenue});
+void AdService::QueueImpression(const char* adUnit) {
+  Delivery& d = Queue(Delivery::Kind::impression);
+  d.hasImpression = true;
+  d.impression.adNetwork.assign(config_.impressionNetwork);
+  d.impression.instanceName.assign(config_.impressionInstance);
+  d.impression.adUnit.assign(adUnit);
+  d.impression.revenue = config_.impressionRevenue;
+}
+
+AdService::Delivery& AdService::Queue(Delivery::Kind kind) {
+  Delivery& d = queue_.Append();
+  d.kind = kind;
+  return d;
+}
+
+void AdService::Queue(Delivery::Kind kind, const std::string& text) {
+  Queue(kind).text.assign(text);
 }
 
 void AdService::EndFrame(eng::World&) {
@@ -227,7 +236,7 @@ void AdService::Update() {
   const double t = now();
   if (sdkReadyAt_ && t >= *sdkReadyAt_) {
     sdkReadyAt_.reset();
-    queue_.emplace_back([this] { sdkInitialized.Invoke(); });
+    Queue(Delivery::Kind::sdkInitialized);
   }
   if (rewarded_.loadAt && t >= *rewarded_.loadAt) FinishLoad(rewarded_, Showing::rewarded);
   if (interstitial_.loadAt && t >= *interstitial_.loadAt) {
@@ -249,9 +258,55 @@ void AdService::Update() {
 void AdService::Deliver() {
   // Handlers may call operations that queue more; those go out at the next delivery.
   delivering_.swap(queue_);
-  for (auto& fn : delivering_)
-    fn();
+  for (const Delivery& d : delivering_)
+    Send(d);
   delivering_.clear();
+}
+
+void AdService::Send(const Delivery& d) {
+  using Kind = Delivery::Kind;
+  switch (d.kind) {
+    case Kind::sdkInitialized:
+      sdkInitialized.Invoke();
+      break;
+    case Kind::bannerLoaded:
+      bannerLoaded.Invoke();
+      break;
+    case Kind::networkBannerLoaded:
+      network.bannerLoaded.Invoke();
+      break;
+    case Kind::bannerFailed:
+      bannerFailed.Invoke(d.text);
+      break;
+    case Kind::interstitialLoaded:
+      interstitialLoaded.Invoke(d.text);
+      break;
+    case Kind::interstitialShown:
+      interstitialShown.Invoke();
+      break;
+    case Kind::rewardedVideoLoaded:
+      rewardedVideoLoaded.Invoke(d.text);
+      break;
+    case Kind::rewardedVideoFailed:
+      rewardedVideoFailed.Invoke(d.text, d.error);
+      break;
+    case Kind::rewardedVideoShown:
+      rewardedVideoShown.Invoke();
+      break;
+    case Kind::rewardedVideoClosed:
+      rewardedVideoClosed.Invoke();
+      break;
+    case Kind::result: {
+      // The slot is read at delivery, so the latest set callback gets the result.
+      const Callback cb = callback_;
+      if (!cb.fn || (cb.owned && cb.life.expired())) return;
+      eng::RunGuarded("AdService rewarded-result callback", [&] { cb.fn(d.result); });
+      break;
+    }
+    case Kind::impression:
+      network.impressionTracked.Invoke(d.hasImpression ? &d.impression : nullptr);
+      break;
+  }
 }
 
 }  // namespace game

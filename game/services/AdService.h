@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/FrameSystem.h"
+#include "engine/core/ReusedList.h"
 #include "engine/core/Time.h"
 #include "game/services/AdConfig.h"
 #include "game/services/MediationNetwork.h"
@@ -44,12 +44,12 @@ class AdService : public eng::FrameSystem {
   // Events of the ad service.
   eng::Event<> sdkInitialized;
   eng::Event<> bannerLoaded;
-  eng::Event<std::string> bannerFailed;        // error text
-  eng::Event<std::string> interstitialLoaded;  // placement
+  eng::Event<const std::string&> bannerFailed;        // error text
+  eng::Event<const std::string&> interstitialLoaded;  // placement
   eng::Event<> interstitialShown;
-  eng::Event<std::string> rewardedVideoLoaded;               // placement
-  eng::Event<std::string, std::string> rewardedVideoFailed;  // placement, error text
-  eng::Event<> rewardedVideoShown;                           // the moment of the reward
+  eng::Event<const std::string&> rewardedVideoLoaded;                      // placement
+  eng::Event<const std::string&, const std::string&> rewardedVideoFailed;  // placement, error
+  eng::Event<> rewardedVideoShown;  // the moment of the reward
   eng::Event<> rewardedVideoClosed;
   MediationNetwork network;
 
@@ -99,6 +99,30 @@ class AdService : public eng::FrameSystem {
     std::weak_ptr<const bool> life;
     bool owned = false;
   };
+  // One event or the rewarded result, waiting for the delivery between frames. Kept in reused
+  // lists, so queuing one copies its texts into strings that already hold as much.
+  struct Delivery {
+    enum class Kind {
+      sdkInitialized,
+      bannerLoaded,
+      networkBannerLoaded,
+      bannerFailed,
+      interstitialLoaded,
+      interstitialShown,
+      rewardedVideoLoaded,
+      rewardedVideoFailed,
+      rewardedVideoShown,
+      rewardedVideoClosed,
+      result,
+      impression,
+    };
+    Kind kind = Kind::sdkInitialized;
+    std::string text;   // the placement or the error
+    std::string error;  // a failed load's error, with the placement in `text`
+    RewardedResult result = RewardedResult::failed;
+    bool hasImpression = false;
+    ImpressionRecord impression;
+  };
 
   double now() const { return clock_.time; }
   void ScheduleLoad(Unit& unit);
@@ -107,8 +131,11 @@ class AdService : public eng::FrameSystem {
   void FinishLoad(Unit& unit, Showing kind);
   void Complete(RewardedResult outcome);
   void QueueResult(RewardedResult result);
-  void QueueImpression(const std::string& adUnit);
+  Delivery& Queue(Delivery::Kind kind);
+  void Queue(Delivery::Kind kind, const std::string& text);
+  void QueueImpression(const char* adUnit);
   void Deliver();
+  void Send(const Delivery& d);
 
   const eng::GameTime& clock_;
   AdConfig config_;
@@ -127,8 +154,8 @@ class AdService : public eng::FrameSystem {
   Callback callback_;
   Calls calls_;
   // Swapped each delivery, so steady frames allocate nothing.
-  std::vector<std::function<void()>> queue_;
-  std::vector<std::function<void()>> delivering_;
+  eng::ReusedList<Delivery> queue_;
+  eng::ReusedList<Delivery> delivering_;
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/services/AnalyticsBootstrap.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/core/Checked.h"
 #include "engine/core/Log.h"
@@ -43,7 +42,7 @@ void AnalyticsBootstrap::OnCreate() {
 void AnalyticsBootstrap::OnImpressionTrackedEvent(const ImpressionRecord* impression) {
   // Without a revenue there is no value to report, so the impression is left out.
   if (!impression || !impression->revenue) return;
-  const std::vector<AppAnalyticsParameter> params{
+  const AppAnalyticsParameter params[]{
       {"ad_platform", "mediation"},
       {"ad_source", impression->adNetwork},
       {"ad_unit_name", impression->instanceName},

@@ -38,8 +38,8 @@ void AppAnalytics::CheckDependencies(std::function<void(DependencyStatus)> onDon
     const DependencyStatus status =
         log_->Ready() ? DependencyStatus::available : DependencyStatus::unavailableStorage;
     TelemetryRecord r = Make("dependency_check_completed");
-    r.fields["status"] = static_cast<int>(status);
-    r.fields["status_name"] = DependencyStatusName(status);
+    r.fields.Set("status", static_cast<int>(status));
+    r.fields.Set("status_name", DependencyStatusName(status));
     log_->Write(std::move(r));
     if (!onDone) return;
     // An escaping exception would end the program from this thread.
@@ -63,7 +63,7 @@ void AppAnalytics::CheckDependencies(std::function<void(DependencyStatus)> onDon
 void AppAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
   collectionEnabled_ = enabled;
   TelemetryRecord r = Make("enable_collection");
-  r.fields["enabled"] = enabled;
+  r.fields.Set("enabled", enabled);
   log_->Write(std::move(r));
 }
 
@@ -72,33 +72,36 @@ const AppInstance& AppAnalytics::DefaultInstance() {
   return instance_;
 }
 
-void AppAnalytics::LogEvent(const std::string& name) {
+void AppAnalytics::LogEvent(std::string_view name) {
   Log(name, nullptr);
 }
 
-void AppAnalytics::LogEvent(const std::string& name,
-                            const std::vector<AppAnalyticsParameter>& params) {
+void AppAnalytics::LogEvent(std::string_view name, std::span<const AppAnalyticsParameter> params) {
   Log(name, &params);
 }
 
-void AppAnalytics::Log(const std::string& name, const std::vector<AppAnalyticsParameter>* params) {
+void AppAnalytics::Log(std::string_view name,
+                       const std::span<const AppAnalyticsParameter>* params) {
   // With collection off the service keeps nothing.
   if (!collectionEnabled_) return;
-  TelemetryRecord r = Make("log_event");
+  TelemetryRecord local;
+  TelemetryRecord& r = std::this_thread::get_id() == mainThread_ ? record_ : local;
+  r.Reset(kService, "log_event");
   r.event = name;
   if (params) {
-    std::vector<EventParameters::Entry> list;
-    list.reserve(params->size());
+    EventParameters::List& list = r.params.Reuse();
+    list.clear();
     for (const auto& p : *params) {
-      if (const auto* text = std::get_if<std::string>(&p.value)) {
-        list.emplace_back(p.name, *text);
+      EventParameters::Entry& entry = list.Append();
+      entry.first.assign(p.name);
+      if (const auto* text = std::get_if<std::string_view>(&p.value)) {
+        AssignText(entry.second, *text);
       } else {
-        list.emplace_back(p.name, std::get<double>(p.value));
+        entry.second = std::get<double>(p.value);
       }
     }
-    r.params = std::move(list);
   }
-  log_->Write(std::move(r));
+  log_->Write(r);
 }
 
 void AppAnalytics::WaitForChecks() {

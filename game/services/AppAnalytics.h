@@ -2,28 +2,35 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
+#include "game/services/TelemetryRecord.h"
 
 namespace game {
 
 class TelemetryLog;
 class TelemetryWriter;
 
-// One named value of an app-analytics event: text or 64-bit float.
+// One named value of an app-analytics event: text or 64-bit float. It views its texts, which
+// must outlive the call it is passed to (the call copies them), so passing one allocates nothing.
 struct AppAnalyticsParameter {
-  AppAnalyticsParameter(std::string n, std::string v) : name(std::move(n)), value(std::move(v)) {}
-  AppAnalyticsParameter(std::string n, const char* v) : name(std::move(n)), value(std::string(v)) {}
-  AppAnalyticsParameter(std::string n, double v) : name(std::move(n)), value(v) {}
+  AppAnalyticsParameter(std::string_view n, std::string_view v) : name(n), value(v) {}
+  AppAnalyticsParameter(std::string_view n, const std::string& v) : name(n), value(v) {}
+  AppAnalyticsParameter(std::string_view n, const char* v)
+      : name(n), value(std::string_view(v ? v : "")) {}
+  AppAnalyticsParameter(std::string_view n, double v) : name(n), value(v) {}
 
-  std::string name;
-  std::variant<std::string, double> value;
+  std::string_view name;
+  std::variant<std::string_view, double> value;
 };
 
 // Outcome of the dependency check; 0 means available.
@@ -48,17 +55,23 @@ class AppAnalytics : public eng::FrameSystem {
   void CheckDependencies(std::function<void(DependencyStatus)> onDone);
   void SetAnalyticsCollectionEnabled(bool enabled);
   const AppInstance& DefaultInstance();
-  void LogEvent(const std::string& name);
-  void LogEvent(const std::string& name, const std::vector<AppAnalyticsParameter>& params);
+  void LogEvent(std::string_view name);
+  void LogEvent(std::string_view name, std::span<const AppAnalyticsParameter> params);
+  void LogEvent(std::string_view name, std::initializer_list<AppAnalyticsParameter> params) {
+    LogEvent(name, std::span<const AppAnalyticsParameter>(params.begin(), params.size()));
+  }
 
   bool collectionEnabled() const { return collectionEnabled_; }
   // Joins every started check; tests use it to wait for the completion.
   void WaitForChecks();
 
  private:
-  void Log(const std::string& name, const std::vector<AppAnalyticsParameter>* params);
+  void Log(std::string_view name, const std::span<const AppAnalyticsParameter>* params);
 
   std::shared_ptr<TelemetryWriter> log_;
+  // Reused for events logged on the main thread, where all but the check's completion are.
+  TelemetryRecord record_;
+  const std::thread::id mainThread_ = std::this_thread::get_id();
   const AppInstance instance_;
   std::atomic<bool> collectionEnabled_{true};
   std::mutex workersMutex_;

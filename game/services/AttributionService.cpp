@@ -18,11 +18,9 @@ bool AttributionService::ValidToken(const std::string& token) {
 void AttributionService::TrackEvent(const std::string& token) {
   // A malformed token is still recorded, so a wrong setting shows up in the telemetry too.
   if (!ValidToken(token)) eng::Log::Write("attribution: malformed event token '" + token + "'");
-  TelemetryRecord r;
-  r.service = "attribution";
-  r.operation = "track_event";
-  r.event = token;
-  log_->Write(std::move(r));
+  record_.Reset("attribution", "track_event");
+  record_.event = token;
+  log_->Write(record_);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/FrameSystem.h"
+#include "game/services/TelemetryRecord.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ class AttributionService : public eng::FrameSystem {
 
  private:
   std::shared_ptr<TelemetryWriter> log_;
+  TelemetryRecord record_;  // reused for every call
 };
 
 }  // namespace game

@@ -2,38 +2,51 @@
 
 namespace game {
 
-EventParameters& EventParameters::Add(std::string key, std::string value) {
-  return Put(std::move(key), Value(std::move(value)));
+EventParameters& EventParameters::Add(std::string_view key, std::string_view value) {
+  AssignText(Slot(key), value);
+  return *this;
 }
 
-EventParameters& EventParameters::Add(std::string key, const char* value) {
-  return Put(std::move(key), Value(std::string(value ? value : "")));
+EventParameters& EventParameters::Add(std::string_view key, const std::string& value) {
+  return Add(key, std::string_view(value));
 }
 
-EventParameters& EventParameters::Add(std::string key, int32_t value) {
-  return Put(std::move(key), Value(value));
+EventParameters& EventParameters::Add(std::string_view key, const char* value) {
+  return Add(key, std::string_view(value ? value : ""));
 }
 
-EventParameters& EventParameters::Add(std::string key, double value) {
-  return Put(std::move(key), Value(value));
+EventParameters& EventParameters::Add(std::string_view key, int32_t value) {
+  Slot(key) = value;
+  return *this;
 }
 
-const EventParameters::Value* EventParameters::Find(const std::string& key) const {
+EventParameters& EventParameters::Add(std::string_view key, double value) {
+  Slot(key) = value;
+  return *this;
+}
+
+const EventParameters::Value* EventParameters::Find(std::string_view key) const {
   for (const auto& [k, v] : entries_) {
     if (k == key) return &v;
   }
   return nullptr;
 }
 
-EventParameters& EventParameters::Put(std::string key, Value value) {
+EventParameters::Value& EventParameters::Slot(std::string_view key) {
   for (auto& [k, v] : entries_) {
-    if (k == key) {
-      v = std::move(value);
-      return *this;
-    }
+    if (k == key) return v;
   }
-  entries_.emplace_back(std::move(key), std::move(value));
-  return *this;
+  Entry& entry = entries_.Append();
+  entry.first.assign(key);
+  return entry.second;
+}
+
+void AssignText(EventParameters::Value& to, std::string_view text) {
+  if (auto* s = std::get_if<std::string>(&to)) {
+    s->assign(text);
+  } else {
+    to.emplace<std::string>(text);
+  }
 }
 
 const char* ValueTypeName(const EventParameters::Value& value) {

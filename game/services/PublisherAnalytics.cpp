@@ -7,22 +7,18 @@
 namespace game {
 
 PublisherAnalytics::PublisherAnalytics(const TelemetryLog& log) : log_(log.writer()) {}
-namespace {
 
-constexpr const char* kService = "publisher_analytics";
-
-TelemetryRecord Make(const char* operation) {
-  return TelemetryRecord::Of(kService, operation);
+TelemetryRecord& PublisherAnalytics::Begin(const char* operation) {
+  record_.Reset("publisher_analytics", operation);
+  return record_;
 }
-
-}  // namespace
 
 void PublisherAnalytics::Level(const char* operation, int32_t level,
                                const EventParameters* params) {
-  TelemetryRecord r = Make(operation);
+  TelemetryRecord& r = Begin(operation);
   r.level = level;
   if (params) r.params = params->entries();
-  log_->Write(std::move(r));
+  log_->Write(r);
 }
 
 void PublisherAnalytics::LevelStarted(int32_t level) {
@@ -37,35 +33,35 @@ void PublisherAnalytics::LevelFailed(int32_t level) {
   Level(event::kLevelFailed, level, nullptr);
 }
 
-void PublisherAnalytics::CustomEvent(const std::string& name, int32_t level) {
-  TelemetryRecord r = Make("custom_event");
+void PublisherAnalytics::CustomEvent(std::string_view name, int32_t level) {
+  TelemetryRecord& r = Begin("custom_event");
   r.event = name;
   r.level = level;
-  log_->Write(std::move(r));
+  log_->Write(r);
 }
 
-void PublisherAnalytics::CustomEvent(const std::string& name, int32_t level,
+void PublisherAnalytics::CustomEvent(std::string_view name, int32_t level,
                                      const EventParameters& params) {
-  TelemetryRecord r = Make("custom_event");
+  TelemetryRecord& r = Begin("custom_event");
   r.event = name;
   r.level = level;
   r.params = params.entries();
-  log_->Write(std::move(r));
+  log_->Write(r);
 }
 
-void PublisherAnalytics::Transaction(const std::string& currency, int32_t level, int64_t amount,
-                                     int64_t balance, const std::string& source) {
-  TelemetryRecord r = Make("transaction");
+void PublisherAnalytics::Transaction(std::string_view currency, int32_t level, int64_t amount,
+                                     int64_t balance, std::string_view source) {
+  TelemetryRecord& r = Begin("transaction");
   r.event = currency;
   r.level = level;
-  r.fields["amount"] = amount;
-  r.fields["balance"] = balance;
-  r.fields["source"] = source;
-  log_->Write(std::move(r));
+  r.fields.Set("amount", amount);
+  r.fields.Set("balance", balance);
+  r.fields.Set("source", source);
+  log_->Write(r);
 }
 
 void PublisherAnalytics::ShowSettings() {
-  log_->Write(Make("settings_view"));
+  log_->Write(Begin("settings_view"));
   if (settingsView) {
     settingsView();
   } else {

@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/FrameSystem.h"
 #include "game/services/EventParameters.h"
+#include "game/services/TelemetryRecord.h"
 
 namespace game {
 
@@ -23,10 +25,10 @@ class PublisherAnalytics : public eng::FrameSystem {
   void LevelCompleted(int32_t level, const EventParameters& params);
   void LevelFailed(int32_t level);
   // Without a bag and with an empty one are different reports.
-  void CustomEvent(const std::string& name, int32_t level);
-  void CustomEvent(const std::string& name, int32_t level, const EventParameters& params);
-  void Transaction(const std::string& currency, int32_t level, int64_t amount, int64_t balance,
-                   const std::string& source);
+  void CustomEvent(std::string_view name, int32_t level);
+  void CustomEvent(std::string_view name, int32_t level, const EventParameters& params);
+  void Transaction(std::string_view currency, int32_t level, int64_t amount, int64_t balance,
+                   std::string_view source);
   // The service's own settings screen: `settingsView` when the window sets one, else a log line.
   void ShowSettings();
 
@@ -34,7 +36,9 @@ class PublisherAnalytics : public eng::FrameSystem {
 
  private:
   void Level(const char* operation, int32_t level, const EventParameters* params);
+  TelemetryRecord& Begin(const char* operation);
   std::shared_ptr<TelemetryWriter> log_;
+  TelemetryRecord record_;  // reused for every call
 };
 
 }  // namespace game

@@ -164,8 +164,8 @@ void AddSettingsAndTelemetryCommands(eng::Scenario& s) {
         nlohmann::json actual;
         if (const auto* v = last->FindParam(a[1])) {
           actual = ValueJson(*v);
-        } else if (last->fields.contains(a[1])) {
-          actual = nlohmann::json::parse(last->fields[a[1]].dump());
+        } else if (last->fields.Find(a[1])) {
+          actual = nlohmann::json::parse(last->Field(a[1]).dump());
         } else {
           throw ScenarioError("check failed: the last \"" + a[0] + "\" has no \"" + a[1] + "\"");
         }

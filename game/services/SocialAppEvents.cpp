@@ -6,13 +6,11 @@ namespace game {
 
 SocialAppEvents::SocialAppEvents(const TelemetryLog& log) : log_(log.writer()) {}
 
-void SocialAppEvents::LogAppEvent(const std::string& name, float valueToSum) {
-  TelemetryRecord r;
-  r.service = "social_app_events";
-  r.operation = "log_app_event";
-  r.event = name;
-  r.fields["value_to_sum"] = static_cast<double>(valueToSum);
-  log_->Write(std::move(r));
+void SocialAppEvents::LogAppEvent(std::string_view name, float valueToSum) {
+  record_.Reset("social_app_events", "log_app_event");
+  record_.event = name;
+  record_.fields.Set("value_to_sum", static_cast<double>(valueToSum));
+  log_->Write(record_);
 }
 
 }  // namespace game

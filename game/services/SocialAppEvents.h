@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/FrameSystem.h"
+#include "game/services/TelemetryRecord.h"
 
 namespace game {
 
@@ -14,10 +16,11 @@ class TelemetryWriter;
 class SocialAppEvents : public eng::FrameSystem {
  public:
   explicit SocialAppEvents(const TelemetryLog& log);
-  void LogAppEvent(const std::string& name, float valueToSum);
+  void LogAppEvent(std::string_view name, float valueToSum);
 
  private:
   std::shared_ptr<TelemetryWriter> log_;
+  TelemetryRecord record_;  // reused for every call
 };
 
 }  // namespace game

@@ -13,7 +13,9 @@ TelemetryFile::TelemetryFile(std::string path, size_t limit) {
 
 void TelemetryFile::Write(const TelemetryRecord& record) {
   if (!out_.isOpen()) return;
-  const std::string error = out_.WriteLine(FormatTelemetryLine(record));
+  line_.clear();
+  AppendTelemetryLine(record, line_);
+  const std::string error = out_.WriteLine(line_);
   if (!error.empty() && !reportedFailure_) {
     eng::Log::Write("telemetry: " + error);
     reportedFailure_ = !out_.good();

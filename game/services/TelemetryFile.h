@@ -21,6 +21,7 @@ class TelemetryFile : public TelemetrySink {
 
  private:
   eng::RollingFile out_;
+  std::string line_;  // reused, so writing a line allocates nothing
   bool reportedFailure_ = false;
 };
 

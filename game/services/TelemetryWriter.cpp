@@ -1,14 +1,27 @@
 #include "game/services/TelemetryWriter.h"
 
 namespace game {
+namespace {
+
+template <class Tallies>
+auto* FindTally(Tallies& tallies, std::string_view name) {
+  decltype(tallies.data()) found = nullptr;
+  for (auto& t : tallies) {
+    if (t.name == name) found = &t;
+  }
+  return found;
+}
+
+}  // namespace
 
 TelemetryWriter::TelemetryWriter(const eng::GameTime& clock, std::unique_ptr<TelemetrySink> sink)
     : clock_(clock), mainThread_(std::this_thread::get_id()), sink_(std::move(sink)) {
+  tallies_.reserve(64);
   publishedFrame_ = clock_.frameCount;
   publishedTime_ = clock_.time;
 }
 
-void TelemetryWriter::Write(TelemetryRecord record) {
+void TelemetryWriter::Write(TelemetryRecord& record) {
   // The clock belongs to the main thread; elsewhere the last published frame is used.
   if (std::this_thread::get_id() == mainThread_) {
     record.frame = clock_.frameCount;
@@ -21,9 +34,13 @@ void TelemetryWriter::Write(TelemetryRecord record) {
   sink_->Write(record);
   ++total_;
   const std::string& name = record.event ? *record.event : record.operation;
-  Tally& tally = tallies_[name];
-  ++tally.count;
-  tally.last = std::move(record);
+  Tally* tally = FindTally(tallies_, name);
+  if (!tally) {
+    tally = &tallies_.emplace_back();
+    tally->name = name;
+  }
+  ++tally->count;
+  tally->last = record;
 }
 
 bool TelemetryWriter::Ready() const {
@@ -33,15 +50,15 @@ bool TelemetryWriter::Ready() const {
 
 size_t TelemetryWriter::Count(const std::string& name) const {
   std::lock_guard lock(mutex_);
-  auto it = tallies_.find(name);
-  return it == tallies_.end() ? 0 : it->second.count;
+  const Tally* t = FindTally(tallies_, name);
+  return t ? t->count : 0;
 }
 
 std::optional<TelemetryRecord> TelemetryWriter::Last(const std::string& name) const {
   std::lock_guard lock(mutex_);
-  auto it = tallies_.find(name);
-  if (it == tallies_.end()) return std::nullopt;
-  return it->second.last;
+  const Tally* t = FindTally(tallies_, name);
+  if (!t) return std::nullopt;
+  return t->last;
 }
 
 size_t TelemetryWriter::total() const {

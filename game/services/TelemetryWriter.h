@@ -2,12 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "game/services/TelemetrySink.h"
@@ -21,7 +22,9 @@ class TelemetryWriter {
  public:
   TelemetryWriter(const eng::GameTime& clock, std::unique_ptr<TelemetrySink> sink);
 
-  void Write(TelemetryRecord record);
+  // Stamps the record and writes it; a service's reused record stays the caller's.
+  void Write(TelemetryRecord& record);
+  void Write(TelemetryRecord&& record) { Write(record); }
   bool Ready() const;
 
   // By event name (records without one are counted under their operation).
@@ -36,6 +39,7 @@ class TelemetryWriter {
 
  private:
   struct Tally {
+    std::string name;
     size_t count = 0;
     TelemetryRecord last;
   };
@@ -46,7 +50,9 @@ class TelemetryWriter {
   std::atomic<double> publishedTime_{0.0};
   mutable std::mutex mutex_;
   std::unique_ptr<TelemetrySink> sink_;
-  std::map<std::string, Tally, std::less<>> tallies_;
+  // A few dozen names, kept in room reserved at the start: a name seen for the first time
+  // during play costs no allocation unless its texts are long.
+  std::vector<Tally> tallies_;
   size_t total_ = 0;
 };
 

@@ -27,7 +27,7 @@ TEST(BoardMends, HugePricesReportClampedTransactionsInsteadOfUndefinedCasts) {
   f.board().SpawnUpgrader();
   const TelemetryRecord* r = f.Last("transaction");
   ASSERT_NE(r, nullptr);
-  EXPECT_LT(r->fields["amount"].get<int64_t>(), -9000000000000000000);
+  EXPECT_LT(r->Field("amount").get<int64_t>(), -9000000000000000000);
 }
 
 TEST(BoardMends, AFailingEquipStillReleasesTheDragLock) {

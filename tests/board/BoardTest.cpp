@@ -82,9 +82,9 @@ TEST(BoardButtons, FreeThenPricesThenFull) {
   EXPECT_EQ(Read(f.store, saved::spawnCostMultiplier), 35.0f);
   const TelemetryRecord* t = f.Last("transaction");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->fields["amount"], -226);
-  EXPECT_EQ(t->fields["balance"], 74);
-  EXPECT_EQ(t->fields["source"], "get_new_item");
+  EXPECT_EQ(t->Field("amount"), -226);
+  EXPECT_EQ(t->Field("balance"), 74);
+  EXPECT_EQ(t->Field("source"), "get_new_item");
 
   for (int i = 2; i < BoardFixture::kDocks; ++i)
     f.board().SpawnUpgraderReward();
@@ -420,8 +420,8 @@ TEST(BoardIncome, PriceLabelUsabilityAndPurchase) {
   EXPECT_FLOAT_EQ(Read(f.store, saved::totalSpend), income.cost > 0 ? 30.0f : 0.0f);
   const TelemetryRecord* t = f.Last("transaction");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->fields["source"], "upgrade_income");
-  EXPECT_EQ(t->fields["amount"], -30);
+  EXPECT_EQ(t->Field("source"), "upgrade_income");
+  EXPECT_EQ(t->Field("amount"), -30);
   ASSERT_EQ(f.UpgradeEvents().size(), 1u);
   EXPECT_EQ(f.Last("custom_event", "upgrade")->params->front().second,
             EventParameters::Value(42.5));

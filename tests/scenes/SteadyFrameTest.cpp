@@ -15,15 +15,17 @@
 #include "engine/store/SqliteStore.h"
 #include "game/car/CarPositionerScript.h"
 #include "game/scenes/GameSetup.h"
+#include "game/services/TelemetryLog.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The real game on its save file at level 2, the shipped settings, a finger tapping the track
-// ten times a second so the car drives: once the level is loaded and its pools are full, a frame
-// allocates nothing, telemetry, popups and the store included. Game time only: fixed frames.
+// The real game on its save file and its telemetry file at level 2, the shipped settings, a
+// finger tapping the track ten times a second so the car drives: once each kind of event has
+// happened once, no frame allocates, ad impressions and their analytics, the two-minute
+// transaction report, playtime milestones, popups and the store included. Game time only.
 TEST(SteadyFrameTest, Level2WhileDrivingMakesNoHeapAllocation) {
   if (eng::HeapAllocations() < 0) GTEST_SKIP() << "this build does not count allocations";
   eng::Log::SetEcho(false);
@@ -37,6 +39,7 @@ TEST(SteadyFrameTest, Level2WhileDrivingMakesNoHeapAllocation) {
     eng::Scenario scenario;
     eng::Options options;
     options.remoteConfig = std::string(TAPDRIVE_ASSETS_DIR) + "/remote-config.example.json";
+    options.dataDir = dir.string();
     InstallGame(world, scenario, options);
     world.LoadSceneNow(0);
     eng::Input& input = *world.GetSystem<eng::Input>();
@@ -57,10 +60,21 @@ TEST(SteadyFrameTest, Level2WhileDrivingMakesNoHeapAllocation) {
     for (int i = 0; i < 300; ++i)
       step();
 
+    const auto frames = [](int minutes) { return minutes * 60 * 60; };
+    // The first of each event grows a kept record, list or the save's table of keys once: the
+    // first transaction report at two minutes, the review request at five.
+    for (int i = 0; i < frames(5) + 300; ++i)
+      step();
+
+    const TelemetryLog& telemetry = *world.GetSystem<TelemetryLog>();
+    const size_t impressions = telemetry.Count("ad_impression");
+    const size_t reports = telemetry.Count("play_transaction");
     const long before = eng::HeapAllocations();
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < frames(5); ++i)
       step();
     EXPECT_EQ(eng::HeapAllocations() - before, 0);
+    EXPECT_GE(telemetry.Count("ad_impression"), impressions + 5) << "ads should be shown";
+    EXPECT_GE(telemetry.Count("play_transaction"), reports + 2);
     // Driven out to where its parts carry it and held there by the taps.
     EXPECT_GT(driver->transform().localPosition().z, restZ + 1.0f) << "the car should drive";
     world.Shutdown();

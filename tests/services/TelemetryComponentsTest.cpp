@@ -118,7 +118,7 @@ TEST_F(TelemetryComponentsTest, WatchCountersSendSocialEventsOnlyAtTheirMileston
   EXPECT_EQ(game::Read(store, game::saved::interWatched), 12);
   std::vector<std::pair<std::string, double>> sent;
   for (const TelemetryRecord& r : Records("social_app_events", "log_app_event"))
-    sent.emplace_back(r.event.value_or(""), r.fields["value_to_sum"].get<double>());
+    sent.emplace_back(r.event.value_or(""), r.Field("value_to_sum").get<double>());
   EXPECT_EQ(sent, (std::vector<std::pair<std::string, double>>{{"rewardedWatched", 1.0},
                                                                {"rewardedWatched", 2.0},
                                                                {"rewardedWatched", 3.0},

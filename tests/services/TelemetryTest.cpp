@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "game/services/PublisherAnalytics.h"
 #include "game/services/SocialAppEvents.h"
 #include "game/services/TelemetryLog.h"
+#include "game/services/TelemetryRecord.h"
 #include "game/services/TelemetryRecorder.h"
 
 namespace {
@@ -145,7 +148,7 @@ TEST_F(TelemetryTest, DependencyCheckCompletesOnceOnAWorkerThread) {
   EXPECT_EQ(log->Count("default_app_instance"), 1u);
   auto done = log->Last("dependency_check_completed");
   ASSERT_TRUE(done);
-  EXPECT_EQ(done->fields["status"], 0);
+  EXPECT_EQ(done->Field("status"), 0);
   EXPECT_EQ(done->frame, 2u);  // the worker stamps with the last finished frame
 }
 
@@ -158,6 +161,66 @@ TEST_F(TelemetryTest, DependencyCheckReportsAStoreThatCannotKeepRecords) {
   EXPECT_EQ(status, static_cast<int>(game::DependencyStatus::unavailableStorage));
   EXPECT_STREQ(game::DependencyStatusName(game::DependencyStatus::unavailableStorage),
                "unavailable_storage");
+}
+
+// The line is written without the JSON library; it must be the library's line to the byte, for
+// every kind of value and text (and the rare text that is not UTF-8 goes through the library).
+TEST(TelemetryLineTest, TheLineWrittenDirectlyIsTheJsonLibrarysLine) {
+  const std::vector<std::string> texts{"",
+                                       "plain",
+                                       "quote \" back \\ slash /",
+                                       "\b\f\n\r\t",
+                                       std::string("nul \0 and \x1f", 11),
+                                       "del \x7f",
+                                       "é ü 😀 中",
+                                       "bad \xff byte",
+                                       "cut \xe2\x82",
+                                       "overlong \xc0\xaf",
+                                       "surrogate \xed\xa0\x80"};
+  const std::vector<double> numbers{0.0,
+                                    -0.0,
+                                    0.1,
+                                    1250.5,
+                                    1e16,
+                                    1.5e-7,
+                                    1e-5,
+                                    1e21,
+                                    123.456,
+                                    -2.5e300,
+                                    5e-324,
+                                    std::numeric_limits<double>::quiet_NaN(),
+                                    std::numeric_limits<double>::infinity()};
+  std::vector<game::TelemetryRecord> records;
+  for (const std::string& text : texts) {
+    game::TelemetryRecord r = game::TelemetryRecord::Of("publisher_analytics", "custom_event");
+    r.event = text;
+    r.level = -7;
+    auto& params = r.params.Reuse();
+    auto& p = params.Append();
+    p = {text, game::EventParameters::Value(text)};
+    r.fields.Set("source", text);
+    records.push_back(r);
+  }
+  for (const double x : numbers) {
+    game::TelemetryRecord r = game::TelemetryRecord::Of("social_app_events", "log_app_event");
+    r.params.Reuse();  // an empty bag
+    r.fields.Set("value_to_sum", x);
+    r.fields.Set("amount", std::numeric_limits<int64_t>::min());
+    r.fields.Set("enabled", x > 1.0);
+    r.time = x;
+    r.frame = std::numeric_limits<uint64_t>::max();
+    records.push_back(r);
+  }
+  {
+    game::TelemetryRecord r = game::TelemetryRecord::Of("app_analytics", "log_event");
+    r.params.Reuse().Append() = {"value", game::EventParameters::Value(0.0015)};
+    r.params->Append() = {"minute", game::EventParameters::Value(int32_t{-2147483647 - 1})};
+    r.fields.Set("frame", 3);  // named like the line's own key
+    records.push_back(r);
+  }
+  for (const auto& r : records) {
+    EXPECT_EQ(game::FormatTelemetryLine(r), game::FormatTelemetryLineWithJson(r));
+  }
 }
 
 }  // namespace
