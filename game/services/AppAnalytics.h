@@ -25,6 +25,8 @@ class TelemetryWriter;
 struct AppAnalyticsParameter {
   AppAnalyticsParameter(std::string_view n, std::string_view v) : name(n), value(v) {}
   AppAnalyticsParameter(std::string_view n, const std::string& v) : name(n), value(v) {}
+  // A temporary text could be gone before the call reads it: name the string first.
+  AppAnalyticsParameter(std::string_view n, std::string&& v) = delete;
   AppAnalyticsParameter(std::string_view n, const char* v)
       : name(n), value(std::string_view(v ? v : "")) {}
   AppAnalyticsParameter(std::string_view n, double v) : name(n), value(v) {}
