@@ -79,6 +79,13 @@ void BM_StoreFrameCommit(benchmark::State& state) {
   BenchStore store;
   Latencies latencies(state);
   float v = 0.0f;
+  // The first frames add the keys to the store's table and grow the three hand-over lists that
+  // take turns; a game's frames after them only change values.
+  for (int i = 0; i < 3; ++i) {
+    WriteFrame(*store, v);
+    (*store).Commit();
+    (*store).WaitForWriter();
+  }
   long allocations = 0;
   for (auto _ : state) {
     v += 0.25f;
