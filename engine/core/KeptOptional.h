@@ -49,10 +49,6 @@ class KeptOptional {
   const T& operator*() const { return value_; }
   T* operator->() { return &value_; }
   const T* operator->() const { return &value_; }
-  const T& value() const {
-    if (!has_) throw std::bad_optional_access();
-    return value_;
-  }
   template <class U>
   T value_or(U&& fallback) const {
     return has_ ? value_ : static_cast<T>(std::forward<U>(fallback));

@@ -50,8 +50,6 @@ class ReusedList {
   }
   T& front() { return slots_[0]; }
   const T& front() const { return slots_[0]; }
-  T& back() { return slots_[size_ - 1]; }
-  const T& back() const { return slots_[size_ - 1]; }
   T* begin() { return slots_.data(); }
   T* end() { return slots_.data() + size_; }
   const T* begin() const { return slots_.data(); }

@@ -41,14 +41,6 @@ EventParameters::Value& EventParameters::Slot(std::string_view key) {
   return entry.second;
 }
 
-void AssignText(EventParameters::Value& to, std::string_view text) {
-  if (auto* s = std::get_if<std::string>(&to)) {
-    s->assign(text);
-  } else {
-    to.emplace<std::string>(text);
-  }
-}
-
 const char* ValueTypeName(const EventParameters::Value& value) {
   switch (value.index()) {
     case 0:

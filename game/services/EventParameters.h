@@ -37,8 +37,15 @@ class EventParameters {
   List entries_;
 };
 
-// Sets `to` to `text`, reusing the string it may already hold.
-void AssignText(EventParameters::Value& to, std::string_view text);
+// Sets a variant that may hold text to `text`, reusing the string it may already hold.
+template <class Variant>
+void AssignText(Variant& to, std::string_view text) {
+  if (auto* s = std::get_if<std::string>(&to)) {
+    s->assign(text);
+  } else {
+    to.template emplace<std::string>(text);
+  }
+}
 
 // The type names written in telemetry lines: "text", "int32", "double".
 const char* ValueTypeName(const EventParameters::Value& value);

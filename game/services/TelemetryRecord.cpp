@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
 namespace game {
 namespace {
@@ -81,24 +83,24 @@ bool ValidUtf8(std::string_view s) {
 
 // What the direct writer cannot give exactly as the library would: text that is not UTF-8
 // (the library replaces it) and a field named like one of the line's own keys.
+template <class Value>
+bool ValidEntry(const std::string& key, const Value& value) {
+  const auto* text = std::get_if<std::string>(&value);
+  return ValidUtf8(key) && (!text || ValidUtf8(*text));
+}
+
 bool NeedsJsonLibrary(const TelemetryRecord& record) {
   if (!ValidUtf8(record.service) || !ValidUtf8(record.operation)) return true;
   if (record.event && !ValidUtf8(*record.event)) return true;
   if (record.params) {
     for (const auto& [key, value] : *record.params) {
-      if (!ValidUtf8(key)) return true;
-      if (const auto* text = std::get_if<std::string>(&value); text && !ValidUtf8(*text)) {
-        return true;
-      }
+      if (!ValidEntry(key, value)) return true;
     }
   }
   for (const auto& [key, value] : record.fields) {
-    if (!ValidUtf8(key)) return true;
+    if (!ValidEntry(key, value)) return true;
     for (std::string_view own : kLineKeys) {
       if (key == own) return true;
-    }
-    if (const auto* text = std::get_if<std::string>(&value); text && !ValidUtf8(*text)) {
-      return true;
     }
   }
   return false;
@@ -168,26 +170,23 @@ void AppendKey(std::string& out, std::string_view key) {
   out.push_back(':');
 }
 
-void AppendValue(std::string& out, const EventParameters::Value& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) {
-    AppendString(out, *text);
-  } else if (const auto* i = std::get_if<int32_t>(&value)) {
-    AppendInteger(out, static_cast<int64_t>(*i));
-  } else {
-    AppendDouble(out, std::get<double>(value));
-  }
-}
-
-void AppendValue(std::string& out, const TelemetryFields::Value& value) {
-  if (const auto* b = std::get_if<bool>(&value)) {
-    out.append(*b ? "true" : "false");
-  } else if (const auto* i = std::get_if<int64_t>(&value)) {
-    AppendInteger(out, *i);
-  } else if (const auto* d = std::get_if<double>(&value)) {
-    AppendDouble(out, *d);
-  } else {
-    AppendString(out, std::get<std::string>(value));
-  }
+// A parameter's or a field's value, whichever it holds.
+template <class Value>
+void AppendValue(std::string& out, const Value& value) {
+  std::visit(
+      [&out](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          out.append(v ? "true" : "false");
+        } else if constexpr (std::is_integral_v<T>) {
+          AppendInteger(out, static_cast<int64_t>(v));
+        } else if constexpr (std::is_floating_point_v<T>) {
+          AppendDouble(out, v);
+        } else {
+          AppendString(out, v);
+        }
+      },
+      value);
 }
 
 }  // namespace
@@ -206,14 +205,6 @@ TelemetryFields::Value& TelemetryFields::Slot(std::string_view key) {
   Field& f = list_.Append();
   f.key.assign(key);
   return f.value;
-}
-
-void TelemetryFields::SetText(Value& slot, std::string_view text) {
-  if (auto* s = std::get_if<std::string>(&slot)) {
-    s->assign(text);
-  } else {
-    slot.emplace<std::string>(text);
-  }
 }
 
 const EventParameters::Value* TelemetryRecord::FindParam(std::string_view key) const {

@@ -35,7 +35,7 @@ class TelemetryFields {
     } else if constexpr (std::is_floating_point_v<T>) {
       slot = static_cast<double>(value);
     } else {
-      SetText(slot, std::string_view(value));
+      AssignText(slot, std::string_view(value));
     }
   }
   const Value* Find(std::string_view key) const;
@@ -46,7 +46,6 @@ class TelemetryFields {
 
  private:
   Value& Slot(std::string_view key);
-  static void SetText(Value& slot, std::string_view text);
   eng::ReusedList<Field> list_;
 };
 

@@ -5,11 +5,10 @@ namespace {
 
 template <class Tallies>
 auto* FindTally(Tallies& tallies, std::string_view name) {
-  decltype(tallies.data()) found = nullptr;
   for (auto& t : tallies) {
-    if (t.name == name) found = &t;
+    if (t.name == name) return &t;
   }
-  return found;
+  return decltype(tallies.data())(nullptr);
 }
 
 }  // namespace
