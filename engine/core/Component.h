@@ -45,6 +45,8 @@ class Component : public Lifetime {
   // Created, enabled, on an object active in the hierarchy, not destroyed.
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
+  // Its first-frame hook has run.
+  bool started() const { return started_; }
 
   // Timed routines: the first step runs at once; the routine stops when the object is hidden
   // or destroyed, not when only the component is disabled.

@@ -44,6 +44,8 @@ class SceneObject : public Lifetime {
 
   bool isTemplate() const { return template_; }
   bool destroyed() const { return destroyed_; }
+  // Destroy was called; the object goes at the end of the frame.
+  bool destroyQueued() const { return destroyQueued_ || destroyed_; }
   // Unique in the world, rising in creation order; scripts name an object by it as "#id".
   uint64_t serial() const { return serial_; }
   // "A/B/C" from the root.

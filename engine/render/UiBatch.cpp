@@ -4,13 +4,27 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextureUpload.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Interface.h"
 
 namespace eng {
+
+namespace {
+
+// A button that cannot be pressed looks it: greyed and dimmed, its alpha kept.
+glm::vec4 Tint(const Image& image, glm::vec4 color) {
+  const Button* button = image.object().GetComponent<Button>();
+  if (!button || button->interactable) return color;
+  const float grey = glm::dot(glm::vec3(color), glm::vec3(0.299f, 0.587f, 0.114f));
+  return {glm::mix(glm::vec3(color), glm::vec3(grey), 0.75f) * 0.7f, color.a};
+}
+
+}  // namespace
 
 UiBatch::UiBatch(ShaderTarget target) : program_(shaders::kInterface, target) {}
 
@@ -161,7 +175,7 @@ void UiBatch::AddInterface(const Interface& ui) {
     if (const auto* text = dynamic_cast<const eng::Text*>(e.component)) {
       Text(corners, e.rect->size(), text->text, TextStyle::Of(*text));
     } else if (const auto* image = dynamic_cast<const Image*>(e.component)) {
-      Sprite(corners, image->sprite, e.graphic->color);
+      Sprite(corners, image->sprite, Tint(*image, e.graphic->color));
     }
   }
 }

@@ -1,6 +1,5 @@
 #include "game/board/DockScript.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/board/Upgrader.h"
@@ -28,15 +27,9 @@ void DockScript::GetUpgrader() {
   u.level = level;
 }
 
-void DockScript::SaveUpgrader(const Upgrader& u) {
-  Write(world().store(), saved::dockLevel, dockNumber, u.level);
-  Write(world().store(), saved::dockType, dockNumber2, u.typeString);
-  eng::Log::Write(u.typeString);
-}
-
-void DockScript::SaveEmpty() {
-  Write(world().store(), saved::dockLevel, dockNumber, 0);
-  Write(world().store(), saved::dockType, dockNumber2, "");
+void DockScript::SaveUpgrader(int level, const std::string& typeString) {
+  Write(world().store(), saved::dockLevel, dockNumber, level);
+  Write(world().store(), saved::dockType, dockNumber2, typeString);
 }
 
 }  // namespace game

@@ -8,8 +8,6 @@
 
 namespace game {
 
-class Upgrader;
-
 // One cell of the merge board: whether it is taken, the two keys its upgrader is saved under,
 // and the restore of that upgrader when the level scene starts.
 class DockScript : public eng::ComponentOf<DockScript> {
@@ -22,10 +20,8 @@ class DockScript : public eng::ComponentOf<DockScript> {
   void Reflect(eng::FieldVisitor& v) override;
   void OnFirstFrame() override { GetUpgrader(); }
 
-  // Stores `u` as this slot's upgrader: its level and its type string.
-  void SaveUpgrader(const Upgrader& u);
-  // Stores an empty slot: level 0 and "".
-  void SaveEmpty();
+  // Stores this slot's upgrader: its level and its type string; level 0 and "" for none.
+  void SaveUpgrader(int level, const std::string& typeString);
 
  private:
   void GetUpgrader();

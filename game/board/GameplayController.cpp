@@ -59,6 +59,28 @@ bool ParsePrice(std::string_view piece, float& out) {
 #endif
 }
 
+// An upgrader that stands on the board, is held or flies back: not hidden (fitted or merged away)
+// and not on its way out.
+bool OnBoard(const Upgrader& u) {
+  return !u.destroyed() && !u.object().isTemplate() && !u.object().destroyQueued() &&
+         u.object().activeInHierarchy();
+}
+
+template <class F>
+void ForEachOnBoard(const eng::World& w, F&& f) {
+  for (eng::Component* c : w.ComponentsOfType<Upgrader>()) {
+    const Upgrader* u = eng::ComponentCast<Upgrader>(c);
+    if (u && OnBoard(*u)) f(*u);
+  }
+}
+
+// The type string a dock keeps for `u`; a car-part kind set when it was placed is known before
+// the upgrader's first frame fills in its own string.
+const char* SavedType(const Upgrader& u) {
+  const PartKind& kind = Kind(u.upgraderType);
+  return kind.carPart ? kind.typeString : u.typeString.c_str();
+}
+
 }  // namespace
 
 void GameplayController::Reflect(eng::FieldVisitor& v) {
@@ -102,6 +124,17 @@ void GameplayController::OnFirstFrame() {
   eng::Log::Write("Game_Started");
 }
 
+void GameplayController::LateTick() {
+  // A kill loses nothing the player saw: a change of the board is written in the frame it
+  // happens, in the same commit as the money that paid for it.
+  if (erased_ || docks.empty()) return;
+  TakeBoard(current_);
+  if (current_ != saved_) WriteBoard(false);
+#ifndef NDEBUG
+  if (const std::string fault = BoardFault(); !fault.empty()) eng::Log::Write("Board: " + fault);
+#endif
+}
+
 void GameplayController::OnQuit() {
   SaveDocks();
 }
@@ -134,7 +167,7 @@ void GameplayController::CheckSpawnable() {
 
   bool anyEmpty = false;
   for (const auto& d : docks)
-    anyEmpty = anyEmpty || d->isEmpty;
+    anyEmpty = anyEmpty || IsFree(*d);
   if (anyEmpty) {
     if (spawnCost <= Read(world().store(), saved::money)) {
       spawnerButton->interactable = true;
@@ -227,7 +260,7 @@ void GameplayController::PlaceNewUpgrader(bool rewarded) {
 
   std::vector<DockScript*> empty;
   for (const auto& d : docks) {
-    if (d->isEmpty) empty.push_back(d.get());
+    if (IsFree(*d)) empty.push_back(d.get());
   }
 
   // The last free slot gets a twin of the lowest upgrader, so the board always has a merge.
@@ -251,7 +284,7 @@ void GameplayController::PlaceNewUpgrader(bool rewarded) {
     placed = &PlaceAt(*empty.front());
     placed->level = model->level;
     placed->upgraderType = model->upgraderType;
-  } else if (Read(store, saved::spawnNumber) < 1) {
+  } else if (Read(store, saved::spawnNumber) < 1 && firstDock && IsFree(*firstDock)) {
     // Known as a nitro from the start, so the buttons see it at once.
     placed = &PlaceAt(*firstDock);
     placed->upgraderType = UpgraderType::nitro;
@@ -274,27 +307,81 @@ void GameplayController::PlaceNewUpgrader(bool rewarded) {
 }
 
 void GameplayController::SaveDocks() {
-  eng::World& w = world();
   // One transaction: a kill or a failure during the save leaves the previous board, never
   // half of each. A failure ends only the save, so a level success still goes on.
-  w.Guard(*this, "SaveDocks", [&w] {
-    w.store().Transaction([&w] {
-      for (Upgrader* u : w.FindObjectsOfType<Upgrader>()) {
-        DockScript& dock = eng::Deref(u->targetDock->GetComponent<DockScript>(),
-                                      "DockScript on the upgrader's targetDock");
-        dock.SaveUpgrader(*u);
-      }
-      for (DockScript* d : w.FindObjectsOfType<DockScript>()) {
-        if (d->isEmpty) d->SaveEmpty();
-      }
-    });
+  if (erased_) return;
+  world().Guard(*this, "SaveDocks", [this] {
+    TakeBoard(current_);
+    WriteBoard(true);
   });
+}
+
+void GameplayController::TakeBoard(eng::List<DockContent>& out) const {
+  out.resize(docks.size());
+  for (size_t i = 0; i < docks.size(); ++i) {
+    out[i].level = 0;
+    out[i].type.clear();
+    out[i].restored = docks[i]->started();
+  }
+  ForEachOnBoard(world(), [&](const Upgrader& u) {
+    const int i = IndexOfDock(u.targetDock.get());
+    if (i < 0) return;
+    out[static_cast<size_t>(i)].level = u.level;
+    out[static_cast<size_t>(i)].type = SavedType(u);
+  });
+}
+
+void GameplayController::WriteBoard(bool logTypes) {
+  world().store().Transaction([this, logTypes] {
+    for (size_t i = 0; i < docks.size(); ++i) {
+      const DockContent& c = current_[i];
+      // A dock that has not restored yet would write an empty board over the saved one.
+      if (!c.restored) continue;
+      docks[i]->SaveUpgrader(c.level, c.type);
+      if (logTypes && c.level != 0) eng::Log::Write(c.type);
+    }
+  });
+  saved_ = current_;
+}
+
+int GameplayController::IndexOfDock(const eng::SceneObject* dockObject) const {
+  for (size_t i = 0; i < docks.size(); ++i) {
+    if (&docks[i]->object() == dockObject) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool GameplayController::IsFree(const DockScript& dock) const {
+  if (!dock.isEmpty) return false;
+  bool claimed = false;
+  ForEachOnBoard(world(),
+                 [&](const Upgrader& u) { claimed = claimed || u.targetDock == &dock.object(); });
+  return !claimed;
+}
+
+std::string GameplayController::BoardFault() const {
+  for (const auto& d : docks) {
+    int on = 0;
+    ForEachOnBoard(world(), [&](const Upgrader& u) { on += u.targetDock == &d->object() ? 1 : 0; });
+    if (on > 1) return d->object().name() + " holds " + std::to_string(on) + " upgraders";
+    if (d->isEmpty != (on == 0)) {
+      return d->object().name() + (on ? " is marked empty but holds an upgrader"
+                                      : " is marked taken but holds no upgrader");
+    }
+  }
+  std::string fault;
+  ForEachOnBoard(world(), [&](const Upgrader& u) {
+    if (fault.empty() && IndexOfDock(u.targetDock.get()) < 0)
+      fault = u.object().name() + " belongs to no dock of the board";
+  });
+  return fault;
 }
 
 void GameplayController::Restart() {
   // The scene changes only at the end of the frame: an income payment due in this frame must
   // not write into the wiped store.
   if (clm) clm->CancelInvoke("GetMoneyTimer");
+  erased_ = true;
   world().store().DeleteAll();
   if (gM) gM->LoadReachedLevel();
 }

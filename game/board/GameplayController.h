@@ -53,6 +53,8 @@ class GameplayController : public eng::ComponentOf<GameplayController> {
 
   void Reflect(eng::FieldVisitor& v) override;
   void OnFirstFrame() override;
+  // Saves the board in any frame that changed it.
+  void LateTick() override;
   void OnQuit() override;
 
   // Recomputes the price, both buy buttons and their labels, then the income button.
@@ -63,8 +65,14 @@ class GameplayController : public eng::ComponentOf<GameplayController> {
   void SpawnUpgraderWithAdd();
   // The reward: places a new upgrader for free.
   void SpawnUpgraderReward();
-  // Writes the whole board to the store in one transaction.
+  // Writes the whole board to the store in one transaction; docks that have not restored their
+  // upgrader yet keep what they saved.
   void SaveDocks();
+  // The first broken rule of the board, "" when it is sound: every dock holds at most one
+  // upgrader, and a dock is marked empty exactly when none is on it or flying back to it.
+  std::string BoardFault() const;
+  // A dock no upgrader holds or returns to: where a new one may be placed.
+  bool IsFree(const DockScript& dock) const;
   // Erases every saved key and reloads the reached level.
   void Restart();
   void ShowSettings();
@@ -79,8 +87,26 @@ class GameplayController : public eng::ComponentOf<GameplayController> {
   bool StarterNitroDue() const;
 
  private:
+  // What a dock holds as the store keeps it: the level (0 for none) and the type string.
+  struct DockContent {
+    int level = 0;
+    std::string type;
+    // Its dock has restored the saved upgrader; before that the dock's keys are left alone.
+    bool restored = false;
+    bool operator==(const DockContent&) const = default;
+  };
+
   void PlaceNewUpgrader(bool rewarded);
   Upgrader& PlaceAt(DockScript& dock);
+  void TakeBoard(eng::List<DockContent>& out) const;
+  void WriteBoard(bool logTypes);
+  int IndexOfDock(const eng::SceneObject* dockObject) const;
+
+  // The board as last written, and the one taken this frame (kept, so a frame allocates nothing).
+  eng::List<DockContent> saved_;
+  eng::List<DockContent> current_;
+  // Restart wiped the store: nothing may write the old board back into it.
+  bool erased_ = false;
 };
 
 }  // namespace game

@@ -263,6 +263,8 @@ void Upgrader::OnTriggerEntry(eng::Collider& other) {
       }
       dock->isEmpty = false;
       targetDock = &o;
+      // Claimed on the way back: the flight goes on to the new slot, not to the one just freed.
+      if (lastGetPosRoutine.valid()) transform().SetParent(&o.transform(), true);
     }
   } else if (o.CompareTag(tag::kUpgrader)) {
     const Upgrader* partner = o.GetComponent<Upgrader>();
@@ -275,9 +277,9 @@ void Upgrader::OnTriggerEntry(eng::Collider& other) {
 
 void Upgrader::OnTriggerExit(eng::Collider& other) {
   eng::SceneObject& o = other.object();
-  if (o.CompareTag(tag::kDock) && targetDock == &o) {
-    eng::Deref(o.GetComponent<DockScript>(), "DockScript on targetDock").isEmpty = true;
-  } else if (o.CompareTag(tag::kUpgrader) && UpgraderToUpgrade == &o) {
+  // Leaving its slot does not free it: the upgrader still flies back there, so nothing else may
+  // be placed on it meanwhile.
+  if (o.CompareTag(tag::kUpgrader) && UpgraderToUpgrade == &o) {
     UpgraderToUpgrade = nullptr;
   }
 }

@@ -348,7 +348,7 @@ TEST(BoardDrag, DraggedUpgraderClaimsTheLastEmptySlotItTouched) {
     f.Frames(1);
   }
   f.Frames(3);
-  EXPECT_TRUE(f.dock(2).isEmpty);  // left behind, yet still the slot it flies back to
+  EXPECT_FALSE(f.dock(2).isEmpty);  // left behind, yet kept for the flight back
   input.FeedPointer(0, glm::vec2(cam.WorldToScreenPoint(spot.transform().position())), false);
   f.Frames(90);
   EXPECT_TRUE(f.dock(1).isEmpty);
@@ -444,7 +444,7 @@ TEST(BoardSave, WholeBoardInOneTransactionAndRestoredInTheNextScene) {
   EXPECT_EQ(Read(f.store, saved::dockLevel, "dock1"), 0);
   EXPECT_EQ(Read(f.store, saved::dockLevel, "dock3"), 2);
 
-  // A save that fails half-way writes nothing: the last good board stays.
+  // An upgrader that belongs to no dock of the board writes over no dock's key.
   const auto before = f.store.Entries();
   Upgrader& stray = f.Put(4, T::wheel, 2);
   stray.targetDock = &f.world.CreateObject("NotADock");

@@ -32,9 +32,12 @@ struct HudSpot {
   glm::ivec3 color;
 };
 const glm::ivec3 kGo{51, 178, 76}, kSpend{230, 153, 51}, kVideo{51, 115, 230}, kSlate{77, 87, 107};
+// The income button, which a fresh player cannot afford yet, greyed as a button that cannot be
+// pressed.
+const glm::ivec3 kSpendOff{126, 113, 95};
 const HudSpot kHud[] = {
     {"Buy", [](float) { return glm::vec2(100, 70); }, kGo},
-    {"Income +", [](float) { return glm::vec2(600, 70); }, kSpend},
+    {"Income +", [](float) { return glm::vec2(600, 70); }, kSpendOff},
     {"Map", [](float h) { return glm::vec2(900, h - 60); }, kSpend},
     {"gear", [](float h) { return glm::vec2(740, h - 60); }, kSlate},
     {"Auto tap", [](float h) { return glm::vec2(30, h * 1175 / 1920 - 65); }, kVideo},
