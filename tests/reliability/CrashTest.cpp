@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using reliability::Child;
+using reliability::EnvOr;
 using reliability::TempDir;
 
 const fs::path kSession = fs::path(TAPDRIVE_TEST_DATA) / ".." / "reliability" / "crash_session.txt";
@@ -81,11 +82,6 @@ int LastMark(const fs::path& output, const std::string& what) {
     if (line.rfind(mark, 0) == 0) last = std::max(last, std::atoi(line.c_str() + mark.size()));
   }
   return last;
-}
-
-size_t EnvOr(const char* name, size_t fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
 }
 
 // `n` moments in [0, length), one at a random point in each of n equal stretches, so they

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,6 +45,12 @@ inline std::vector<std::string> ReadLines(const fs::path& file) {
 inline std::string LastLine(const fs::path& file) {
   const std::vector<std::string> lines = ReadLines(file);
   return lines.empty() ? "" : lines.back();
+}
+
+// A count from the environment, or `fallback` when it is unset.
+inline size_t EnvOr(const char* name, size_t fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
 }
 
 }  // namespace reliability
