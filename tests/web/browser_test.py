@@ -26,6 +26,26 @@ WIDTH, HEIGHT, RATIO = 390, 844, 3.0
 PATIENCE = 120.0
 
 
+# Run in every page before its own scripts: at the frame in sessionStorage "hideAtFrame" the page
+# reports itself hidden, as a phone does when the player switches away.
+HIDE_AT = """
+(function () {
+  const at = Number(sessionStorage.getItem('hideAtFrame') || -1);
+  if (at < 0) return;
+  function look() {
+    let frames = -1;
+    try { frames = JSON.parse(window.tapdrive.state()).frames; } catch (e) {}
+    if (!(frames >= at)) return requestAnimationFrame(look);
+    Object.defineProperty(document, 'visibilityState', {get: () => 'hidden'});
+    Object.defineProperty(document, 'hidden', {get: () => true});
+    document.dispatchEvent(new Event('visibilitychange'));
+    sessionStorage.setItem('hiddenAtFrame', String(frames));
+  }
+  requestAnimationFrame(look);
+})();
+"""
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -160,6 +180,36 @@ class PhoneBrowserTest(unittest.TestCase):
         self.assertEqual(s["spawned"], 1)
         self.assertGreaterEqual(s["money"], money)
         self.assertEqual(s["failedSaves"], 0)
+
+    def test_hiding_in_the_first_frames_keeps_the_saved_board(self):
+        board = {"SpawnNumber": {"int": 5}, "dock1": {"int": 3}, "dock1type": {"string": "engine"},
+                 "dock4": {"int": 1}, "dock4type": {"string": "nitro"}}
+        elsewhere = self.url.replace("index.html", "elsewhere.html")
+        # Hides the page from inside it at a given frame: the level scene is built at the end of
+        # the first frame and restores the board in the next, too quick to catch from outside.
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HIDE_AT})
+        for frames in (1, 2, 4):
+            with self.subTest(frames=frames):
+                # Written from another page of the site, so no running game saves over it.
+                self.driver.get(elsewhere)
+                self.driver.execute_script(
+                    "localStorage.setItem('tapdrive.save', arguments[0]);"
+                    "sessionStorage.setItem('hideAtFrame', arguments[1]);"
+                    "sessionStorage.removeItem('hiddenAtFrame');",
+                    json.dumps({"version": 1, "values": board}), str(frames))
+                self.driver.get(self.url)
+                end = time.monotonic() + PATIENCE
+                while not self.driver.execute_script(
+                        "return sessionStorage.getItem('hiddenAtFrame')"):
+                    self.assertLess(time.monotonic(), end, "the page was never hidden")
+                    time.sleep(0.05)
+                # Whatever the hidden page still does before it would be closed.
+                time.sleep(0.5)
+                saved = self.saved()
+                for key, value in board.items():
+                    self.assertEqual(saved.get(key), value, key)
+                self.driver.get(elsewhere)
+                self.driver.execute_script("sessionStorage.removeItem('hideAtFrame')")
 
     def test_the_status_is_read_only(self):
         self.load()
