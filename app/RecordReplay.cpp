@@ -1,12 +1,11 @@
 #include "app/RecordReplay.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateDir.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
@@ -37,20 +36,25 @@ std::optional<std::string> RemoteConfigText(const eng::Options& options) {
   return ReadText(options.dataDir + "/remote-config.json");
 }
 
+// Recording::Load has checked every entry's type and value.
 void FillStore(const nlohmann::json& dump, eng::PrefStore& store) {
   for (const auto& [key, entry] : dump.items()) {
-    const std::string type = entry.value("type", "");
-    const nlohmann::json& value = entry.contains("value") ? entry["value"] : nlohmann::json();
-    if (type == "int" && value.is_number_integer()) {
+    const std::string type = entry["type"].get<std::string>();
+    const nlohmann::json& value = entry["value"];
+    if (type == "int") {
       store.SetInt(key, value.get<int>());
-    } else if (type == "float" && value.is_number()) {
+    } else if (type == "float") {
       store.SetFloat(key, value.get<float>());
-    } else if (type == "string" && value.is_string()) {
-      store.SetString(key, value.get<std::string>());
     } else {
-      eng::Log::Write("replay: the recorded store entry '" + key + "' is damaged; left out");
+      store.SetString(key, value.get<std::string>());
     }
   }
+}
+
+// The recorded screen as the window's size, when the window can take it.
+std::optional<int> WindowSide(float pixels) {
+  if (!(pixels >= 16.0f && pixels <= 8192.0f)) return std::nullopt;
+  return static_cast<int>(pixels);
 }
 
 }  // namespace
@@ -66,11 +70,7 @@ const std::vector<eng::ExtraFlag>& RecordReplay::Flags() {
 
 RecordReplay::RecordReplay() = default;
 
-RecordReplay::~RecordReplay() {
-  if (replayFiles_.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(replayFiles_, ec);
-}
+RecordReplay::~RecordReplay() = default;
 
 std::string RecordReplay::Prepare(eng::Options& options) {
   auto flag = [&options](const char* name) {
@@ -96,27 +96,30 @@ std::string RecordReplay::Prepare(eng::Options& options) {
   options.seed = recording_.seed;
   options.dt = recording_.dt;
   options.scene = recording_.scene;
-  if (!options.width && !options.height && recording_.screen.x >= 16 && recording_.screen.y >= 16) {
-    options.width = static_cast<int>(recording_.screen.x);
-    options.height = static_cast<int>(recording_.screen.y);
+  const std::optional<int> width = WindowSide(recording_.screen.x);
+  const std::optional<int> height = WindowSide(recording_.screen.y);
+  if (!options.width && !options.height && width && height) {
+    options.width = *width;
+    options.height = *height;
   }
   // It ends when the recording does.
   options.frames.reset();
   options.seconds.reset();
 
-  // The recorded settings go back into files, where the game reads them.
-  replayFiles_ =
-      std::filesystem::temp_directory_path() / ("tapdrive-replay-" + std::to_string(::getpid()));
-  std::error_code ec;
-  std::filesystem::create_directories(replayFiles_, ec);
-  auto write = [this](const char* name, const std::string& text) {
-    const std::string path = (replayFiles_ / name).string();
-    std::ofstream(path) << text;
-    return path;
+  // The recorded settings go back into files, where the game reads them: in a directory of
+  // this run's own, gone as soon as the game has read them.
+  std::string error;
+  replayFiles_ = eng::PrivateDir::Make("tapdrive-replay-", error);
+  if (!replayFiles_) return "the replay has nowhere to put its settings: " + error;
+  auto write = [this](const char* name, const std::optional<std::string>& text) {
+    return text ? replayFiles_->Write(name, *text) : std::optional<std::string>("");
   };
-  options.remoteConfig =
-      recording_.remoteConfig ? write("remote-config.json", *recording_.remoteConfig) : "none";
-  options.adConfig = recording_.adConfig ? write("ad-config.json", *recording_.adConfig) : "";
+  const auto remote = write("remote-config.json", recording_.remoteConfig);
+  const auto ads = write("ad-config.json", recording_.adConfig);
+  if (!remote || !ads)
+    return "cannot write the replay's settings in '" + replayFiles_->path() + "'";
+  options.remoteConfig = remote->empty() ? "none" : *remote;
+  options.adConfig = *ads;
   return "";
 }
 
@@ -129,7 +132,13 @@ eng::PrefStore& RecordReplay::Store(eng::PrefStore& saved) {
 }
 
 void RecordReplay::Install(eng::World& world, eng::Options& options) {
+  // The game has read the replay's settings.
+  replayFiles_.reset();
   if (printHash_) hash_ = &world.AddSystem(std::make_unique<eng::EndStateHash>());
+  if (replaying_ && recording_.scene && *recording_.scene >= world.sceneCount()) {
+    std::cerr << "tapdrive: the recording was made in scene " << *recording_.scene
+              << ", which this build does not have" << std::endl;
+  }
   if (replaying_) {
     replay_.emplace(recording_, options, [&world](const std::string& action) {
       auto* ads = world.GetSystem<AdService>();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@ namespace eng {
 class EndStateHash;
 class InputRecorder;
 class MemoryStore;
+class PrivateDir;
 class PrefStore;
 class World;
 }  // namespace eng
@@ -53,7 +53,7 @@ class RecordReplay {
   eng::Recording recording_;
   std::optional<ReplayDriver> replay_;
   std::unique_ptr<eng::MemoryStore> replayStore_;
-  std::filesystem::path replayFiles_;
+  std::unique_ptr<eng::PrivateDir> replayFiles_;
   eng::InputRecorder* recorder_ = nullptr;
   eng::EndStateHash* hash_ = nullptr;
 };

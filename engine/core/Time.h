@@ -23,4 +23,12 @@ struct GameTime {
   float effectiveScale() const { return paused ? 0.0f : timeScale; }
 };
 
+// The time scales a script, a recording or the inspector may set: enough to fast-forward a
+// session, not so much that one frame leaps over whole levels.
+constexpr float kMaxTimeScale = 100.0f;
+// NaN is no time scale either.
+inline bool ValidTimeScale(float scale) {
+  return scale >= 0.0f && scale <= kMaxTimeScale;
+}
+
 }  // namespace eng

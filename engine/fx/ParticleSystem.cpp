@@ -23,8 +23,19 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       looping(other.looping),
       playOnAwake(other.playOnAwake) {}
 
+namespace {
+
+// However many a field asks for: the pool is allocated whole.
+constexpr int kParticleLimit = 100000;
+
+}  // namespace
+
+int ParticleSystem::capacity() const {
+  return std::clamp(maxParticles, 0, kParticleLimit);
+}
+
 void ParticleSystem::OnCreate() {
-  pool_.resize(static_cast<size_t>(std::max(maxParticles, 0)));
+  pool_.resize(static_cast<size_t>(capacity()));
 }
 
 void ParticleSystem::OnEnable() {
@@ -63,7 +74,7 @@ float ParticleSystem::Draw(const MinMaxFloat& range) {
 }
 
 void ParticleSystem::Spawn() {
-  const size_t cap = static_cast<size_t>(std::max(maxParticles, 0));
+  const size_t cap = static_cast<size_t>(capacity());
   if (pool_.size() < cap) pool_.resize(cap);  // the cap was raised
   if (static_cast<size_t>(live_) >= cap) return;
   Particle& p = pool_[static_cast<size_t>(live_++)];
@@ -83,11 +94,13 @@ void ParticleSystem::Spawn() {
 }
 
 void ParticleSystem::Emit(int n) {
-  for (int i = 0; i < n; ++i)
+  const int room = std::max(capacity() - live_, 0);
+  for (int i = 0; i < std::min(n, room); ++i)
     Spawn();
 }
 
 void ParticleSystem::Simulate(float dt) {
+  if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
   const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
   for (int i = 0; i < live_;) {
     Particle& p = pool_[static_cast<size_t>(i)];
@@ -107,9 +120,15 @@ void ParticleSystem::Simulate(float dt) {
     emitTime = std::min(dt, std::max(duration - cycleTime_, 0.0f));
   }
   cycleTime_ += dt;
-  emitCarry_ += std::max(rateOverTime, 0.0f) * emitTime;
-  const int n = static_cast<int>(std::floor(emitCarry_));
-  emitCarry_ -= static_cast<float>(n);
+  const float rate = std::isfinite(rateOverTime) ? std::max(rateOverTime, 0.0f) : 0.0f;
+  emitCarry_ += rate * emitTime;
+  // A long frame or a huge rate fills the pool and no more, so the count stays an int.
+  const int room = std::max(capacity() - live_, 0);
+  int n = room;
+  if (emitCarry_ < static_cast<float>(room) + 1.0f) {
+    n = static_cast<int>(std::floor(emitCarry_));
+  }
+  emitCarry_ = std::isfinite(emitCarry_) ? emitCarry_ - std::floor(emitCarry_) : 0.0f;
   Emit(n);
   if (!looping && cycleTime_ >= duration) {
     emitting_ = false;

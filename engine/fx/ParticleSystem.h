@@ -74,6 +74,8 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return emitting_; }
   int particleCount() const { return live_; }
+  // maxParticles within the engine's own limit.
+  int capacity() const;
   // The live particles, for drawing.
   const Particle* particles() const { return pool_.data(); }
   const Particle& particle(int i) const;  // checked

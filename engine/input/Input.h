@@ -58,6 +58,9 @@ bool KeyFromName(const std::string& name, Key& key);
 // keys. On desktop the left mouse button is touch 0; the primary pointer is the first touch.
 class Input : public FrameSystem, public Screen {
  public:
+  // Fingers are numbered from 0 (the mouse) to one less than this, as the window tracks them.
+  static constexpr int kMaxFingers = 10;
+
   Input();
 
   // Raw feed, applied at the next input step.

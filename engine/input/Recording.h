@@ -46,7 +46,11 @@ struct Recording {
   long frameCount() const;
   // "" or why the file could not be written or read.
   std::string Save(const std::string& path) const;
+  // Every field is checked for its type and range; a bad one is refused by name, and `out`
+  // is left as it was.
   static std::string Load(const std::string& path, Recording& out);
+  // The same from the text of a file called `name`.
+  static std::string Parse(const std::string& text, const std::string& name, Recording& out);
 };
 
 }  // namespace eng

@@ -63,6 +63,11 @@ void InspectorPanels::Draw(World& world, const FrameStageHistory& frames) {
 void InspectorPanels::SceneTab(World& world) {
   ImGui::Text("scene %d \"%s\", frame %llu", world.sceneIndex(), world.sceneName().c_str(),
               static_cast<unsigned long long>(world.time().frameCount));
+  float scale = world.time().timeScale;
+  if (ImGui::InputFloat("time scale", &scale, 0.0f, 0.0f, "%.3g",
+                        ImGuiInputTextFlags_EnterReturnsTrue)) {
+    EditTimeScale(scale);
+  }
   const float height = ImGui::GetContentRegionAvail().y * 0.5f;
   if (ImGui::BeginChild("tree", ImVec2(0, height), true)) {
     for (const auto& o : world.objects()) {
@@ -179,6 +184,14 @@ void InspectorPanels::ApplyEdits(World& world) {
     }
   }
   edits_.clear();
+  if (timeScale_ && ValidTimeScale(*timeScale_)) {
+    world.time().timeScale = *timeScale_;
+  } else if (timeScale_) {
+    Log::Write("inspector: the time scale must be from 0 to " +
+               std::to_string(static_cast<int>(kMaxTimeScale)) + ", not " +
+               nlohmann::json(*timeScale_).dump());
+  }
+  timeScale_.reset();
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class InspectorPanels {
  public:
   void Draw(World& world, const FrameStageHistory& frames);
   void ApplyEdits(World& world);
+  // What the time scale field takes on Enter; one outside 0 to kMaxTimeScale is refused.
+  void EditTimeScale(float scale) { timeScale_ = scale; }
 
  private:
   struct Edit {
@@ -36,6 +39,7 @@ class InspectorPanels {
 
   uint64_t selected_ = 0;
   std::vector<Edit> edits_;
+  std::optional<float> timeScale_;
 };
 
 }  // namespace eng

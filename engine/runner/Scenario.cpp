@@ -106,6 +106,15 @@ nlohmann::json StoreValue(const PrefStore& store, const std::string& key) {
 
 using Args = CommandTable::Args;
 
+float TimeScaleArg(const Args& a) {
+  const float scale = Scenario::Float(a[0], "the time scale");
+  if (!ValidTimeScale(scale)) {
+    throw ScenarioError("the time scale must be from 0 to " +
+                        std::to_string(static_cast<int>(kMaxTimeScale)) + ", not '" + a[0] + "'");
+  }
+  return scale;
+}
+
 // Frame counts a script may ask for: far beyond any run, well inside a long.
 constexpr double kMaxFrames = 1e12;
 
@@ -128,9 +137,7 @@ void AddTimeCommands(CommandTable& s) {
     ctx.advanceFrames(static_cast<long>(frames));
   });
   s.AddCommand("time-scale", 1, 1, "time-scale S", [](ScenarioContext& ctx, const Args& a) {
-    const float scale = Scenario::Float(a[0], "the time scale");
-    if (scale < 0) throw ScenarioError("the time scale must not be negative");
-    ctx.world.time().timeScale = scale;
+    ctx.world.time().timeScale = TimeScaleArg(a);
   });
   s.AddCommand("echo", 0, 64, "echo TEXT...", [](ScenarioContext&, const Args& a) {
     std::string line;
@@ -223,12 +230,18 @@ Scenario::Scenario() {
   AddTimeCommands(*this);
   AddStoreCommands(*this);
   AddObjectCommands(*this);
+  CheckAtLoad("time-scale", [](const Args& a) { TimeScaleArg(a); });
+}
+
+void Scenario::CheckAtLoad(const std::string& name, std::function<void(const Args&)> check) {
+  commands_.at(name).check = std::move(check);
 }
 
 void Scenario::AddCommand(const std::string& name, int minArgs, int maxArgs, std::string usage,
                           Handler handler) {
   // A second registration would silently replace the first layer's command.
-  if (!commands_.try_emplace(name, Command{minArgs, maxArgs, std::move(usage), std::move(handler)})
+  if (!commands_
+           .try_emplace(name, Command{minArgs, maxArgs, std::move(usage), std::move(handler), {}})
            .second) {
     throw std::logic_error("scenario command '" + name + "' is already registered");
   }
@@ -324,7 +337,15 @@ std::string Scenario::Parse(const std::string& text, const std::string& name) {
     if (n < it->second.minArgs || n > it->second.maxArgs) {
       return where + "wrong arguments; usage: " + it->second.usage;
     }
-    lines_.push_back({number, tokens[0], Args(tokens.begin() + 1, tokens.end())});
+    Args args(tokens.begin() + 1, tokens.end());
+    if (it->second.check) {
+      try {
+        it->second.check(args);
+      } catch (const ScenarioError& e) {
+        return where + e.what();
+      }
+    }
+    lines_.push_back({number, tokens[0], std::move(args)});
   }
   return "";
 }

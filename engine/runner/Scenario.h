@@ -22,6 +22,10 @@ class Scenario : public Driver, public CommandTable {
   void AddCommand(const std::string& name, int minArgs, int maxArgs, std::string usage,
                   Handler handler) override;
 
+  // The arguments of `name` are checked by `check` as the script loads: a bad one, thrown as
+  // ScenarioError, is refused with the file and line before the first frame.
+  void CheckAtLoad(const std::string& name, std::function<void(const Args&)> check);
+
   // Parses the file; returns an error naming the file and line, or "" when it is fine.
   std::string Load(const std::string& path);
   std::string Parse(const std::string& text, const std::string& name);
@@ -46,6 +50,7 @@ class Scenario : public Driver, public CommandTable {
     int maxArgs;
     std::string usage;
     Handler handler;
+    std::function<void(const Args&)> check;
   };
   struct Line {
     int number;

@@ -1,7 +1,13 @@
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/InspectorPanels.h"
+#include "engine/store/MemoryStore.h"
 #include "tests/eco/EcoDir.h"
 #include "tests/render/GameRun.h"
 
@@ -48,6 +54,23 @@ TEST_F(InspectorTest, F1OpensTheOverlayOverTheGameAndClosesIt) {
   EXPECT_GT(Changed(closed, open), 0.5);
   EXPECT_LT(Changed(closed, reclosed), 0.01);
   EXPECT_LT(Changed(open, flagged), 0.01) << "--inspector opens the same overlay at start";
+}
+
+TEST(InspectorPanelsTest, TheTimeScaleFieldTakesZeroToAHundredAndRefusesTheRest) {
+  eng::Log::SetEcho(false);
+  eng::MemoryStore store;
+  eng::World world(store);
+  eng::InspectorPanels panels;
+  for (float refused : {100.5f, -1.0f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+    panels.EditTimeScale(refused);
+    panels.ApplyEdits(world);
+    EXPECT_EQ(world.time().timeScale, 1.0f) << refused;
+  }
+  for (float taken : {100.0f, 0.0f, 2.5f}) {
+    panels.EditTimeScale(taken);
+    panels.ApplyEdits(world);
+    EXPECT_EQ(world.time().timeScale, taken);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -83,7 +84,9 @@ TEST_F(RecordReplayTest, AnUnusableRecordingOrFlagStopsWithAMessage) {
       {"--replay " + Path("missing.json"), "cannot read the recording"},
       {"--replay " + Path("text.json"), "is not JSON"},
       {"--replay " + Path("format.json"), "format this version cannot read"},
-      {"--replay " + Path("event.json"), "is damaged"},
+      {"--replay " + Path("event.json"), "is damaged: events[0] must be a list of 6 values"},
+      {"--replay " + dir.string(),
+       "cannot read the recording '" + dir.string() + "': it is not a file"},
       {"--replay " + Path("event.json") + " --script " + Script(), "not a --script"},
       {"--replay " + Path("event.json") + " --record " + Path("again.json"), "together"},
   };
@@ -92,6 +95,56 @@ TEST_F(RecordReplayTest, AnUnusableRecordingOrFlagStopsWithAMessage) {
     EXPECT_EQ(run.code, 2) << c.args << "\n" << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
   }
+}
+
+// A hundredfold time scale with taps and drags: bounded work in every frame, and the time
+// event it leaves in the recording plays back.
+TEST_F(RecordReplayTest, AHundredfoldTimeScaleRecordsAndReplays) {
+  const std::string script = gamerun::Write(dir / "fast.scenario",
+                                            "time-scale 100\n"
+                                            "tap 540 700\n"
+                                            "frames 120\n"
+                                            "press 540 1300\n"
+                                            "move 700 1400 6\n"
+                                            "release\n"
+                                            "frames 240\n");
+  const auto recorded =
+      Game("--data-dir " + Path("data") + " --script " + script + " --record " + Path("r.json"));
+  ASSERT_EQ(recorded.code, 0) << recorded.output;
+  const auto replayed = Game("--data-dir " + Path("replay") + " --replay " + Path("r.json"));
+  ASSERT_EQ(replayed.code, 0) << replayed.output;
+  EXPECT_EQ(HashIn(replayed.output), HashIn(recorded.output));
+}
+
+// The old fixed name of the replay's settings directory, planted by someone else with links
+// in it: the replay writes through none of them and leaves no directory of its own behind.
+TEST_F(RecordReplayTest, AReplayWritesItsSettingsOnlyInADirectoryOfItsOwn) {
+  const auto recorded =
+      Game("--data-dir " + Path("data") + " --script " + Script() + " --ad-config " +
+           TAPDRIVE_TEST_DATA + "/../../assets/ad-config.example.json --record " + Path("r.json"));
+  ASSERT_EQ(recorded.code, 0) << recorded.output;
+  const nlohmann::json recording = gamerun::ReadJson(dir / "r.json");
+  ASSERT_TRUE(recording["remoteConfig"].is_string() && recording["adConfig"].is_string());
+
+  const std::string tmp = Path("tmp");
+  const std::string target = gamerun::Write(dir / "target.txt", "untouched\n");
+  // The shell plants the links under its own pid, which the game keeps through exec.
+  const auto replayed = gamerun::Shell(
+      "TMPDIR=" + tmp + " sh -c 'd=" + tmp + "/tapdrive-replay-$$; mkdir -p $d && ln -s " + target +
+      " $d/remote-config.json && ln -s " + target + " $d/ad-config.json && exec " +
+      TAPDRIVE_BINARY + " --headless --state-hash --data-dir " + Path("replay") + " --replay " +
+      Path("r.json") + "'");
+  ASSERT_EQ(replayed.code, 0) << replayed.output;
+  EXPECT_EQ(HashIn(replayed.output), HashIn(recorded.output)) << "the recorded settings apply";
+  std::ifstream in(target);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "untouched\n");
+  int left = 0;
+  for (const auto& entry : eco::fs::directory_iterator(tmp)) {
+    EXPECT_TRUE(eco::fs::is_symlink(entry.path() / "remote-config.json")) << entry.path();
+    ++left;
+  }
+  EXPECT_EQ(left, 1) << "the replay's own directory is gone";
 }
 
 }  // namespace

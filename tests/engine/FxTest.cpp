@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Log.h"
@@ -68,6 +71,31 @@ TEST_F(FxTest, EmitAddsAtOnceUpToTheCapAndParticlesDieWithAge) {
   Frames(1);
   EXPECT_EQ(ps.particleCount(), 0);
   EXPECT_FALSE(ps.isPlaying());
+}
+
+TEST_F(FxTest, AHugeStepOrRateFillsThePoolAtMostAndABrokenClockEmitsNothing) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float rate, dt;
+    int maxParticles, count;
+  } cases[] = {
+      {8, 1e30f, 50, 50},       // a thousand-year frame
+      {1e30f, 0.125f, 50, 50},  // a rate beyond any int
+      {inf, 0.125f, 50, 0},     // no rate at all
+      {8, inf, 50, 0},          // nor a frame time
+      {8, std::nanf(""), 50, 0},
+      {8, -1, 50, 0},
+      {1e30f, 0.125f, 2000000000, 100000},  // the engine's own limit on the pool
+  };
+  for (const auto& c : cases) {
+    eng::ParticleSystem& ps = Dust();
+    ps.rateOverTime = c.rate;
+    ps.maxParticles = c.maxParticles;
+    ps.Simulate(c.dt);
+    EXPECT_EQ(ps.particleCount(), c.count) << c.rate << " a second over " << c.dt << " s";
+    ps.Emit(std::numeric_limits<int>::max());
+    EXPECT_EQ(ps.particleCount(), ps.capacity());
+  }
 }
 
 TEST_F(FxTest, ParticlesTakeStartSpeedAndColourWhenEmitted) {

@@ -101,6 +101,12 @@ TEST_F(RunnerTest, BadInputExitsNonZeroWithAClearMessage) {
        "the seconds must cover at most 1e12 frames"},
       {"--headless --script " + Script("check-scene 1e300\n", "c.txt") + data, 1,
        "the build index must be a whole number"},
+      {"--headless --script " + Script("frames 1\ntime-scale 100.5\n", "t.txt") + data, 2,
+       "t.txt:2: the time scale must be from 0 to 100, not '100.5'"},
+      {"--headless --script " + Script("time-scale -0.01\n", "u.txt") + data, 2,
+       "u.txt:1: the time scale must be from 0 to 100"},
+      {"--headless --script " + Script("time-scale nan\n", "v.txt") + data, 2,
+       "v.txt:1: the time scale must be a number"},
   };
   for (const Case& c : cases) {
     const Result r = RunGame(c.args);
