@@ -13,16 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberArg.h"
 #include "engine/core/World.h"
 #include "engine/runner/StateDump.h"
 #include "engine/store/PrefStore.h"
 
 namespace eng {
 namespace {
-
-double NumberArg(const std::string& s, const char* what) {
-  return Scenario::Number(s, what);
-}
 
 bool Matches(const nlohmann::json& actual, const nlohmann::json& expected) {
   if (actual.is_number() && expected.is_number()) {
@@ -107,15 +104,11 @@ nlohmann::json StoreValue(const PrefStore& store, const std::string& key) {
 using Args = CommandTable::Args;
 
 // Frame counts a script may ask for: far beyond any run, well inside a long.
-constexpr double kMaxFrames = 1e12;
+constexpr long kMaxFrames = 1'000'000'000'000;
 
 void AddTimeCommands(CommandTable& s) {
   s.AddCommand("frames", 1, 1, "frames N", [](ScenarioContext& ctx, const Args& a) {
-    const double n = NumberArg(a[0], "the frame count");
-    if (n < 0 || n != std::floor(n) || n > kMaxFrames) {
-      throw ScenarioError("the frame count must be a whole number from 0 to 1e12");
-    }
-    ctx.advanceFrames(static_cast<long>(n));
+    ctx.advanceFrames(WholeArg(a[0], "the frame count", 0, kMaxFrames));
   });
   s.AddCommand("seconds", 1, 1, "seconds S", [](ScenarioContext& ctx, const Args& a) {
     const double s = NumberArg(a[0], "the seconds");
@@ -124,7 +117,8 @@ void AddTimeCommands(CommandTable& s) {
     const double scale = ctx.world.time().timeScale;
     const double perFrame = static_cast<double>(ctx.dt) * (scale > 0 ? scale : 1.0);
     const double frames = std::ceil(s / perFrame - 1e-9);
-    if (frames > kMaxFrames) throw ScenarioError("the seconds must cover at most 1e12 frames");
+    if (frames > static_cast<double>(kMaxFrames))
+      throw ScenarioError("the seconds must cover at most 1e12 frames");
     ctx.advanceFrames(static_cast<long>(frames));
   });
   s.AddCommand("time-scale", 1, 1, "time-scale S", [](ScenarioContext& ctx, const Args& a) {
@@ -157,11 +151,9 @@ void AddStoreCommands(CommandTable& s) {
                [](ScenarioContext& ctx, const Args& a) {
                  PrefStore& s = ctx.world.store();
                  if (a[0] == "int") {
-                   const double v = NumberArg(a[2], "the value");
-                   if (v != std::floor(v) || std::fabs(v) > 2147483647.0) {
-                     throw ScenarioError("an int value must be a whole 32-bit number");
-                   }
-                   s.SetInt(a[1], static_cast<int>(v));
+                   s.SetInt(a[1], static_cast<int>(WholeArg(a[2], "the int value",
+                                                            std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max())));
                  } else if (a[0] == "float") {
                    s.SetFloat(a[1], Scenario::Float(a[2], "the value"));
                  } else if (a[0] == "string") {
@@ -191,11 +183,8 @@ void AddObjectCommands(CommandTable& s) {
                });
   s.AddCommand("check-scene", 1, 1, "check-scene BUILD_INDEX",
                [](ScenarioContext& ctx, const Args& a) {
-                 const double want = NumberArg(a[0], "the build index");
-                 if (want < 0 || want > 1e6 || want != std::floor(want)) {
-                   throw ScenarioError("the build index must be a whole number from 0 to 1e6");
-                 }
-                 if (ctx.world.sceneIndex() != static_cast<int>(want)) {
+                 const long want = WholeArg(a[0], "the build index", 0, 1'000'000);
+                 if (ctx.world.sceneIndex() != want) {
                    throw ScenarioError("check failed: scene: expected " + a[0] + ", actual " +
                                        std::to_string(ctx.world.sceneIndex()) + " (" +
                                        ctx.world.sceneName() + ")");
@@ -276,22 +265,11 @@ std::vector<std::string> Scenario::Split(const std::string& line, std::string& e
 }
 
 double Scenario::Number(const std::string& s, const char* what) {
-  try {
-    size_t used = 0;
-    const double v = std::stod(s, &used);
-    if (used == s.size() && std::isfinite(v)) return v;
-  } catch (...) {
-  }
-  throw ScenarioError(std::string(what) + " must be a number, not '" + s + "'");
+  return NumberArg(s, what);
 }
 
 float Scenario::Float(const std::string& s, const char* what) {
-  const double v = Number(s, what);
-  // Narrowing a double beyond a float's range is undefined behaviour.
-  if (std::fabs(v) > std::numeric_limits<float>::max()) {
-    throw ScenarioError(std::string(what) + " must lie within a float's range, not '" + s + "'");
-  }
-  return static_cast<float>(v);
+  return FloatArg(s, what);
 }
 
 std::string Scenario::Load(const std::string& path) {
