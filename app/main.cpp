@@ -192,11 +192,6 @@ int Play(eng::Options& options, const game::AutoplaySettings& autoplay, game::Re
     }
   }
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  // OnSignal sets both runners' flags; a scene load in progress watches this one.
-  eng::WatchStopFlag(&eng::HeadlessRunner::StopFlag());
-
   if (options.headless && !options.screenshot.empty()) {
     eng::Log::Write("--screenshot needs a window; no screenshot is written when headless");
   }
@@ -227,6 +222,11 @@ int Play(eng::Options& options, const game::AutoplaySettings& autoplay, game::Re
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, so a signal at any point ends the run at its next step, never halfway through a write.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  // OnSignal sets both runners' flags; scene loads and long commands watch this one.
+  eng::WatchStopFlag(&eng::HeadlessRunner::StopFlag());
   eng::Options options;
   game::AutoplaySettings autoplay;
   game::RecordReplay tools;

@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberArg.h"
+#include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
 #include "engine/runner/StateDump.h"
 #include "engine/store/PrefStore.h"
@@ -325,7 +326,7 @@ std::string Scenario::Run(ScenarioContext& ctx) const {
     } catch (const std::exception& e) {
       return name_ + ":" + std::to_string(l.number) + ": " + e.what();
     }
-    if (ctx.quit || ctx.world.quitRequested()) break;
+    if (ctx.quit || ctx.world.quitRequested() || StopFlagRaised()) break;
   }
   return "";
 }
