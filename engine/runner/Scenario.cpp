@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberArg.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
 #include "engine/runner/StateDump.h"
@@ -38,14 +39,15 @@ bool Matches(const nlohmann::json& actual, const nlohmann::json& expected) {
   return actual == expected;
 }
 
-void WriteJson(const nlohmann::json& j, const std::vector<std::string>& args) {
+void WriteJson(const nlohmann::json& j, const std::vector<std::string>& args, const char* what) {
   if (args.empty()) {
     std::cout << j.dump(2) << std::endl;
+    if (std::string error = FlushStandardOutput(); !error.empty()) throw OutputError(error);
     return;
   }
-  std::ofstream f(args[0]);
-  if (!f) throw ScenarioError("cannot write '" + args[0] + "'");
-  f << j.dump(2) << '\n';
+  if (std::string error = OutputFile::Write(args[0], what, j.dump(2) + '\n'); !error.empty()) {
+    throw OutputError(error);
+  }
 }
 
 SceneObject& ObjectAt(World& world, const std::string& name) {
@@ -138,7 +140,7 @@ void AddTimeCommands(CommandTable& s) {
 
 void AddStoreCommands(CommandTable& s) {
   s.AddCommand("dump-store", 0, 1, "dump-store [FILE]", [](ScenarioContext& ctx, const Args& a) {
-    WriteJson(DumpStore(ctx.world.store()), a);
+    WriteJson(DumpStore(ctx.world.store()), a, "the store dump");
   });
   s.AddCommand("check-store", 2, 2, "check-store KEY EXPECTED",
                [](ScenarioContext& ctx, const Args& a) {
@@ -166,8 +168,9 @@ void AddStoreCommands(CommandTable& s) {
 }
 
 void AddObjectCommands(CommandTable& s) {
-  s.AddCommand("dump-state", 0, 1, "dump-state [FILE]",
-               [](ScenarioContext& ctx, const Args& a) { WriteJson(DumpState(ctx.world), a); });
+  s.AddCommand("dump-state", 0, 1, "dump-state [FILE]", [](ScenarioContext& ctx, const Args& a) {
+    WriteJson(DumpState(ctx.world), a, "the state dump");
+  });
   s.AddCommand("check-field", 3, 3, "check-field OBJECT_PATH Component.field EXPECTED",
                [](ScenarioContext& ctx, const Args& a) {
                  const nlohmann::json actual = ResolveField(ctx.world, a[0], a[1]).Get();
@@ -314,7 +317,7 @@ int Scenario::RunForExit(World& world, std::function<void(long)> advance, float 
   if (error.empty()) return 0;
   std::cerr << "tapdrive: " << error << std::endl;
   Log::Write("scenario failed: " + error);
-  return 1;
+  return ctx.outputFailed ? 2 : 1;
 }
 
 std::string Scenario::Run(ScenarioContext& ctx) const {
@@ -324,6 +327,7 @@ std::string Scenario::Run(ScenarioContext& ctx) const {
     try {
       commands_.at(l.name).handler(ctx, l.args);
     } catch (const std::exception& e) {
+      ctx.outputFailed = dynamic_cast<const OutputError*>(&e) != nullptr;
       return name_ + ":" + std::to_string(l.number) + ": " + e.what();
     }
     if (ctx.quit || ctx.world.quitRequested() || StopFlagRaised()) break;
