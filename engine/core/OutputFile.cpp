@@ -67,7 +67,9 @@ std::string OutputFile::Probe(const std::string& path, const std::string& what) 
   named.what_ = what;
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   const bool made = fd >= 0;
-  if (!made && errno == EEXIST) fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  // Non-blocking, so a FIFO does not hold the start up; one nobody reads yet is fine.
+  if (!made && errno == EEXIST) fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENXIO) return "";
   if (fd < 0) return named.Failure(errno);
   close(fd);
   if (made) unlink(path.c_str());
