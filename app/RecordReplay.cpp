@@ -175,7 +175,7 @@ int RecordReplay::Finish(int code) {
   if (recorder_) {
     if (std::string error = recorder_->recording().Save(recordPath_); !error.empty()) {
       std::cerr << "tapdrive: " << error << std::endl;
-      if (code == 0) code = 1;
+      if (code == 0) code = 2;
     } else {
       eng::Log::Write("recording written to " + recordPath_);
     }

@@ -15,6 +15,7 @@
 #include "engine/core/AssetsDir.h"
 #include "engine/core/Background.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -144,6 +145,34 @@ std::optional<int> ReadCommandLine(int argc, char** argv, eng::Options& options,
   return std::nullopt;
 }
 
+// Output asked for that could not be written ends the run with code 2, unless it failed already.
+int OutputFailed(int code, const std::string& error) {
+  if (error.empty()) return code;
+  std::cerr << "tapdrive: " << error << std::endl;
+  return code == 0 ? 2 : code;
+}
+
+// The files the command line asks for, opened or proved writable before anything is written: a
+// bad path fails now, not as the run ends. An exit code when one cannot be written.
+std::optional<int> OpenOutputs(const eng::Options& options, eng::FrameProfiler& profiler) {
+  std::string error;
+  if (!options.profile.empty()) error = profiler.Open(options.profile);
+  const auto record = options.extra.find("--record");
+  if (error.empty() && record != options.extra.end()) {
+    error = eng::OutputFile::Probe(record->second, "the recording");
+  }
+  if (error.empty() && !options.headless && !options.screenshot.empty()) {
+    // The screenshot makes its directory, as the game writing it would.
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(options.screenshot).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    error = eng::OutputFile::Probe(options.screenshot, "the screenshot");
+  }
+  if (error.empty()) return std::nullopt;
+  std::cerr << "tapdrive: " << error << std::endl;
+  return 2;
+}
+
 // The data directory and its log, the assets and the settings the game ships with; an exit
 // code when the directory cannot be used.
 std::optional<int> PrepareData(eng::Options& options) {
@@ -192,11 +221,6 @@ int Play(eng::Options& options, const game::AutoplaySettings& autoplay, game::Re
     }
   }
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  // OnSignal sets both runners' flags; a scene load in progress watches this one.
-  eng::WatchStopFlag(&eng::HeadlessRunner::StopFlag());
-
   if (options.headless && !options.screenshot.empty()) {
     eng::Log::Write("--screenshot needs a window; no screenshot is written when headless");
   }
@@ -219,7 +243,12 @@ int Play(eng::Options& options, const game::AutoplaySettings& autoplay, game::Re
     code = runner.Run(drivers);
   }
   code = tools.Finish(code);
-  if (!options.profile.empty()) profiler.Finish(std::cout);
+  // At once, while errno still says why a write of the state hash failed.
+  code = OutputFailed(code, eng::FlushStandardOutput());
+  if (!options.profile.empty()) {
+    code = OutputFailed(code, profiler.Finish(std::cout));
+    code = OutputFailed(code, eng::FlushStandardOutput());
+  }
   eng::Log::Write("tapdrive quit");
   return code;
 }
@@ -227,10 +256,20 @@ int Play(eng::Options& options, const game::AutoplaySettings& autoplay, game::Re
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, so a signal at any point ends the run at its next step, never halfway through a write.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  // OnSignal sets both runners' flags; scene loads and long commands watch this one.
+  eng::WatchStopFlag(&eng::HeadlessRunner::StopFlag());
   eng::Options options;
   game::AutoplaySettings autoplay;
   game::RecordReplay tools;
-  if (std::optional<int> exit = ReadCommandLine(argc, argv, options, autoplay, tools)) return *exit;
+  if (std::optional<int> exit = ReadCommandLine(argc, argv, options, autoplay, tools)) {
+    return OutputFailed(*exit, eng::FlushStandardOutput());
+  }
+  // --profile: every frame's stages, allocations and store commits.
+  eng::FrameProfiler profiler;
+  if (std::optional<int> exit = OpenOutputs(options, profiler)) return *exit;
   if (std::optional<int> exit = PrepareData(options)) return *exit;
 
   std::unique_ptr<eng::SqliteStore> store;
@@ -257,14 +296,10 @@ int main(int argc, char** argv) {
     if (!window) return NoWindow(error);
   }
 
-  // --profile: every frame's stages, allocations and store commits.
-  eng::FrameProfiler profiler;
   if (!options.profile.empty()) {
-    if (std::string error = profiler.Open(options.profile); !error.empty()) {
-      std::cerr << "tapdrive: " << error << std::endl;
-      return 2;
-    }
     profiler.SetCommitCounter([] { return static_cast<long>(eng::SqliteStore::CommitCount()); });
   }
-  return Play(options, autoplay, tools, *store, window.get(), std::move(font), profiler);
+  const int code = Play(options, autoplay, tools, *store, window.get(), std::move(font), profiler);
+  // What else went to standard output: echo lines, dumps.
+  return OutputFailed(code, eng::FlushStandardOutput());
 }

@@ -15,6 +15,12 @@ class ScenarioError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Output a command was asked to write (a dump) that could not be written; the run exits 2.
+class OutputError : public ScenarioError {
+ public:
+  using ScenarioError::ScenarioError;
+};
+
 struct ScenarioContext {
   World& world;
   std::function<void(long frames)> advanceFrames;
@@ -22,6 +28,7 @@ struct ScenarioContext {
   std::string script;
   int line = 0;
   bool quit = false;
+  bool outputFailed = false;  // the script ended on an OutputError
 };
 
 // Where a layer registers its scenario commands. The runner's Scenario is the table; input

@@ -1,10 +1,11 @@
 #include "engine/input/InputCommands.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/CommandTable.h"
+#include "engine/core/NumberArg.h"
+#include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -13,22 +14,8 @@ namespace {
 
 using Args = CommandTable::Args;
 
-float Number(const std::string& s, const char* what) {
-  try {
-    size_t used = 0;
-    const float v = std::stof(s, &used);
-    if (used == s.size() && std::isfinite(v)) return v;
-  } catch (...) {
-  }
-  throw ScenarioError(std::string(what) + " must be a number, not '" + s + "'");
-}
-
 long Frames(const std::string& s) {
-  const float v = Number(s, "N");
-  // Far beyond any run, and well inside a long.
-  if (v < 1.0f || v != std::floor(v) || v > 1e12f)
-    throw ScenarioError("N must be a whole number of frames from 1 to 1e12");
-  return static_cast<long>(v);
+  return WholeArg(s, "N", 1, kMaxCommandSteps);
 }
 
 Input& InputOf(ScenarioContext& ctx) {
@@ -64,7 +51,8 @@ void Move(ScenarioContext& ctx, glm::vec2 to, long frames) {
   Input& input = InputOf(ctx);
   const glm::vec2 from = input.fedPosition(0);
   const bool down = input.fedDown(0);
-  for (long i = 1; i <= frames; ++i) {
+  // A run told to stop leaves the slide where it is, as the frame loop would.
+  for (long i = 1; i <= frames && !StopFlagRaised(); ++i) {
     const float f = static_cast<float>(i) / static_cast<float>(frames);
     input.FeedPointer(0, from + (to - from) * f, down);
     ctx.advanceFrames(1);
@@ -81,19 +69,19 @@ Key KeyArg(const std::string& name) {
 
 void AddInputCommands(CommandTable& s) {
   s.AddCommand("tap", 2, 2, "tap X Y", [](ScenarioContext& ctx, const Args& a) {
-    Tap(ctx, {Number(a[0], "X"), Number(a[1], "Y")});
+    Tap(ctx, {FloatArg(a[0], "X"), FloatArg(a[1], "Y")});
   });
   s.AddCommand("press", 2, 2, "press X Y", [](ScenarioContext& ctx, const Args& a) {
-    Press(ctx, {Number(a[0], "X"), Number(a[1], "Y")});
+    Press(ctx, {FloatArg(a[0], "X"), FloatArg(a[1], "Y")});
   });
   s.AddCommand("move", 3, 3, "move X Y N", [](ScenarioContext& ctx, const Args& a) {
-    Move(ctx, {Number(a[0], "X"), Number(a[1], "Y")}, Frames(a[2]));
+    Move(ctx, {FloatArg(a[0], "X"), FloatArg(a[1], "Y")}, Frames(a[2]));
   });
   s.AddCommand("release", 0, 2, "release [X Y]", [](ScenarioContext& ctx, const Args& a) {
     if (a.size() == 1) throw ScenarioError("release takes no position or both X and Y");
     Input& input = InputOf(ctx);
     const glm::vec2 at =
-        a.empty() ? input.fedPosition(0) : glm::vec2(Number(a[0], "X"), Number(a[1], "Y"));
+        a.empty() ? input.fedPosition(0) : glm::vec2(FloatArg(a[0], "X"), FloatArg(a[1], "Y"));
     input.FeedPointer(0, at, false);
     ctx.advanceFrames(1);
   });

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/OutputFile.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -264,8 +265,7 @@ std::string Recording::Save(const std::string& path) const {
                               {"store", store},
                               {"frameTimes", times},
                               {"events", list}};
-  std::ofstream f(path);
-  if (!f) return "cannot write the recording '" + path + "'";
+  std::ostringstream f;
   // One setting, frame-time run or event a line: long sessions stay readable and diffable.
   f << "{\n";
   bool first = true;
@@ -282,7 +282,7 @@ std::string Recording::Save(const std::string& path) const {
     f << "]";
   }
   f << "\n}\n";
-  return f ? "" : "cannot write the recording '" + path + "'";
+  return OutputFile::Write(path, "the recording", f.str());
 }
 
 std::string Recording::Load(const std::string& path, Recording& out) {

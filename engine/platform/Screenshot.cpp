@@ -1,10 +1,10 @@
 #include "engine/platform/Screenshot.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include <stb/stb_image_write.h>
+
+#include "engine/core/OutputFile.h"
 
 namespace eng {
 
@@ -17,11 +17,16 @@ std::string WritePng(const std::string& path, int width, int height,
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   std::error_code ec;
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  errno = 0;
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    return "cannot write '" + path + "'" + (errno ? std::string(": ") + std::strerror(errno) : "");
+  // Encoded in memory, so the file's own writes and close are checked.
+  std::string png;
+  const auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                           static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    return "cannot encode the screenshot '" + path + "'";
   }
-  return "";
+  return OutputFile::Write(path, "the screenshot", png);
 }
 
 }  // namespace eng

@@ -82,7 +82,7 @@ int WindowRunner::WriteScreenshot() {
   const glm::ivec2 size = renderer_.targetSize();
   if (std::string error = WritePng(options_.screenshot, size.x, size.y, pixels_); !error.empty()) {
     std::cerr << "tapdrive: " << error << std::endl;
-    return 1;
+    return 2;
   }
   Log::Write("screenshot written to " + options_.screenshot);
   return 0;

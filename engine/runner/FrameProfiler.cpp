@@ -1,8 +1,7 @@
 #include "engine/runner/FrameProfiler.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 
 #include "engine/core/HeapCount.h"
 
@@ -22,17 +21,14 @@ float Quantile(std::vector<float>& sorted, double q) {
 
 }  // namespace
 
-FrameProfiler::~FrameProfiler() {
-  if (file_) std::fclose(file_);
-}
+FrameProfiler::~FrameProfiler() = default;
 
 std::string FrameProfiler::Open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) return "cannot write the profile '" + path + "': " + std::strerror(errno);
-  std::fputs("frame", file_);
+  if (std::string error = file_.Open(path, "the profile"); !error.empty()) return error;
+  file_.Print("frame");
   for (const char* name : kFrameStageNames)
-    std::fprintf(file_, ",%s_us", name);
-  std::fputs(",store_us,total_us,allocations,commits\n", file_);
+    file_.Print(",%s_us", name);
+  file_.Print(",store_us,total_us,allocations,commits\n");
   for (auto& column : columns_)
     column.reserve(1 << 16);
   return "";
@@ -77,22 +73,19 @@ void FrameProfiler::EndRow() {
   totals_.push_back(total);
   columns_[kTotal + 1].push_back(static_cast<float>(allocations));
   columns_[kTotal + 2].push_back(static_cast<float>(commits));
-  if (!file_) return;
-  std::fprintf(file_, "%ld", frames());
+  if (!file_.isOpen()) return;
+  file_.Print("%ld", frames());
   for (float us : stageMicros_)
-    std::fprintf(file_, ",%.2f", static_cast<double>(us));
-  std::fprintf(file_, ",%.2f,%.2f,%ld,%ld\n", static_cast<double>(storeMicros_),
-               static_cast<double>(total), allocations, commits);
+    file_.Print(",%.2f", static_cast<double>(us));
+  file_.Print(",%.2f,%.2f,%ld,%ld\n", static_cast<double>(storeMicros_), static_cast<double>(total),
+              allocations, commits);
 }
 
-void FrameProfiler::Finish(std::ostream& out) {
+std::string FrameProfiler::Finish(std::ostream& out) {
   if (rowOpen_) EndRow();
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  std::string error = file_.Close();
   out << "profile: " << frames() << " frames\n";
-  if (frames() == 0) return;
+  if (frames() == 0) return error;
   char line[96];
   std::snprintf(line, sizeof line, "%-12s %10s %10s %10s\n", "stage", "p50", "p99", "max");
   out << line;
@@ -111,6 +104,7 @@ void FrameProfiler::Finish(std::ostream& out) {
                   static_cast<double>(Quantile(sorted, 0.99)), static_cast<double>(sorted.back()));
     out << line;
   }
+  return error;
 }
 
 }  // namespace eng

@@ -2,13 +2,13 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/FrameObserver.h"
+#include "engine/core/OutputFile.h"
 
 namespace eng {
 
@@ -32,8 +32,9 @@ class FrameProfiler : public FrameObserver {
   // The runner's commit of the frame's saves, after the frame: the row's "store" column.
   void StoreCommitted() override;
 
-  // Closes the file and writes the table of p50, p99 and max per column.
-  void Finish(std::ostream& out);
+  // Closes the file and writes the table of p50, p99 and max per column. "" or why the file
+  // could not be written whole.
+  std::string Finish(std::ostream& out);
   long frames() const { return static_cast<long>(totals_.size()); }
 
  private:
@@ -48,7 +49,7 @@ class FrameProfiler : public FrameObserver {
 
   long CommitCount() const { return commits_ ? commits_() : 0; }
 
-  std::FILE* file_ = nullptr;
+  OutputFile file_;
   std::function<long()> commits_;
   Clock::time_point frameStart_;
   Clock::time_point stageStart_;

@@ -13,16 +13,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberArg.h"
+#include "engine/core/OutputFile.h"
+#include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
 #include "engine/runner/StateDump.h"
 #include "engine/store/PrefStore.h"
 
 namespace eng {
 namespace {
-
-double NumberArg(const std::string& s, const char* what) {
-  return Scenario::Number(s, what);
-}
 
 bool Matches(const nlohmann::json& actual, const nlohmann::json& expected) {
   if (actual.is_number() && expected.is_number()) {
@@ -40,14 +39,15 @@ bool Matches(const nlohmann::json& actual, const nlohmann::json& expected) {
   return actual == expected;
 }
 
-void WriteJson(const nlohmann::json& j, const std::vector<std::string>& args) {
+void WriteJson(const nlohmann::json& j, const std::vector<std::string>& args, const char* what) {
   if (args.empty()) {
     std::cout << j.dump(2) << std::endl;
+    if (std::string error = FlushStandardOutput(); !error.empty()) throw OutputError(error);
     return;
   }
-  std::ofstream f(args[0]);
-  if (!f) throw ScenarioError("cannot write '" + args[0] + "'");
-  f << j.dump(2) << '\n';
+  if (std::string error = OutputFile::Write(args[0], what, j.dump(2) + '\n'); !error.empty()) {
+    throw OutputError(error);
+  }
 }
 
 SceneObject& ObjectAt(World& world, const std::string& name) {
@@ -116,15 +116,11 @@ float TimeScaleArg(const Args& a) {
 }
 
 // Frame counts a script may ask for: far beyond any run, well inside a long.
-constexpr double kMaxFrames = 1e12;
+constexpr long kMaxFrames = 1'000'000'000'000;
 
 void AddTimeCommands(CommandTable& s) {
   s.AddCommand("frames", 1, 1, "frames N", [](ScenarioContext& ctx, const Args& a) {
-    const double n = NumberArg(a[0], "the frame count");
-    if (n < 0 || n != std::floor(n) || n > kMaxFrames) {
-      throw ScenarioError("the frame count must be a whole number from 0 to 1e12");
-    }
-    ctx.advanceFrames(static_cast<long>(n));
+    ctx.advanceFrames(WholeArg(a[0], "the frame count", 0, kMaxFrames));
   });
   s.AddCommand("seconds", 1, 1, "seconds S", [](ScenarioContext& ctx, const Args& a) {
     const double s = NumberArg(a[0], "the seconds");
@@ -133,7 +129,8 @@ void AddTimeCommands(CommandTable& s) {
     const double scale = ctx.world.time().timeScale;
     const double perFrame = static_cast<double>(ctx.dt) * (scale > 0 ? scale : 1.0);
     const double frames = std::ceil(s / perFrame - 1e-9);
-    if (frames > kMaxFrames) throw ScenarioError("the seconds must cover at most 1e12 frames");
+    if (frames > static_cast<double>(kMaxFrames))
+      throw ScenarioError("the seconds must cover at most 1e12 frames");
     ctx.advanceFrames(static_cast<long>(frames));
   });
   s.AddCommand("time-scale", 1, 1, "time-scale S", [](ScenarioContext& ctx, const Args& a) {
@@ -150,7 +147,7 @@ void AddTimeCommands(CommandTable& s) {
 
 void AddStoreCommands(CommandTable& s) {
   s.AddCommand("dump-store", 0, 1, "dump-store [FILE]", [](ScenarioContext& ctx, const Args& a) {
-    WriteJson(DumpStore(ctx.world.store()), a);
+    WriteJson(DumpStore(ctx.world.store()), a, "the store dump");
   });
   s.AddCommand("check-store", 2, 2, "check-store KEY EXPECTED",
                [](ScenarioContext& ctx, const Args& a) {
@@ -164,11 +161,9 @@ void AddStoreCommands(CommandTable& s) {
                [](ScenarioContext& ctx, const Args& a) {
                  PrefStore& s = ctx.world.store();
                  if (a[0] == "int") {
-                   const double v = NumberArg(a[2], "the value");
-                   if (v != std::floor(v) || std::fabs(v) > 2147483647.0) {
-                     throw ScenarioError("an int value must be a whole 32-bit number");
-                   }
-                   s.SetInt(a[1], static_cast<int>(v));
+                   s.SetInt(a[1], static_cast<int>(WholeArg(a[2], "the int value",
+                                                            std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max())));
                  } else if (a[0] == "float") {
                    s.SetFloat(a[1], Scenario::Float(a[2], "the value"));
                  } else if (a[0] == "string") {
@@ -180,8 +175,9 @@ void AddStoreCommands(CommandTable& s) {
 }
 
 void AddObjectCommands(CommandTable& s) {
-  s.AddCommand("dump-state", 0, 1, "dump-state [FILE]",
-               [](ScenarioContext& ctx, const Args& a) { WriteJson(DumpState(ctx.world), a); });
+  s.AddCommand("dump-state", 0, 1, "dump-state [FILE]", [](ScenarioContext& ctx, const Args& a) {
+    WriteJson(DumpState(ctx.world), a, "the state dump");
+  });
   s.AddCommand("check-field", 3, 3, "check-field OBJECT_PATH Component.field EXPECTED",
                [](ScenarioContext& ctx, const Args& a) {
                  const nlohmann::json actual = ResolveField(ctx.world, a[0], a[1]).Get();
@@ -198,11 +194,8 @@ void AddObjectCommands(CommandTable& s) {
                });
   s.AddCommand("check-scene", 1, 1, "check-scene BUILD_INDEX",
                [](ScenarioContext& ctx, const Args& a) {
-                 const double want = NumberArg(a[0], "the build index");
-                 if (want < 0 || want > 1e6 || want != std::floor(want)) {
-                   throw ScenarioError("the build index must be a whole number from 0 to 1e6");
-                 }
-                 if (ctx.world.sceneIndex() != static_cast<int>(want)) {
+                 const long want = WholeArg(a[0], "the build index", 0, 1'000'000);
+                 if (ctx.world.sceneIndex() != want) {
                    throw ScenarioError("check failed: scene: expected " + a[0] + ", actual " +
                                        std::to_string(ctx.world.sceneIndex()) + " (" +
                                        ctx.world.sceneName() + ")");
@@ -289,22 +282,11 @@ std::vector<std::string> Scenario::Split(const std::string& line, std::string& e
 }
 
 double Scenario::Number(const std::string& s, const char* what) {
-  try {
-    size_t used = 0;
-    const double v = std::stod(s, &used);
-    if (used == s.size() && std::isfinite(v)) return v;
-  } catch (...) {
-  }
-  throw ScenarioError(std::string(what) + " must be a number, not '" + s + "'");
+  return NumberArg(s, what);
 }
 
 float Scenario::Float(const std::string& s, const char* what) {
-  const double v = Number(s, what);
-  // Narrowing a double beyond a float's range is undefined behaviour.
-  if (std::fabs(v) > std::numeric_limits<float>::max()) {
-    throw ScenarioError(std::string(what) + " must lie within a float's range, not '" + s + "'");
-  }
-  return static_cast<float>(v);
+  return FloatArg(s, what);
 }
 
 std::string Scenario::Load(const std::string& path) {
@@ -356,7 +338,7 @@ int Scenario::RunForExit(World& world, std::function<void(long)> advance, float 
   if (error.empty()) return 0;
   std::cerr << "tapdrive: " << error << std::endl;
   Log::Write("scenario failed: " + error);
-  return 1;
+  return ctx.outputFailed ? 2 : 1;
 }
 
 std::string Scenario::Run(ScenarioContext& ctx) const {
@@ -366,9 +348,10 @@ std::string Scenario::Run(ScenarioContext& ctx) const {
     try {
       commands_.at(l.name).handler(ctx, l.args);
     } catch (const std::exception& e) {
+      ctx.outputFailed = dynamic_cast<const OutputError*>(&e) != nullptr;
       return name_ + ":" + std::to_string(l.number) + ": " + e.what();
     }
-    if (ctx.quit || ctx.world.quitRequested()) break;
+    if (ctx.quit || ctx.world.quitRequested() || StopFlagRaised()) break;
   }
   return "";
 }

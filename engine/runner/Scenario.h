@@ -32,7 +32,8 @@ class Scenario : public Driver, public CommandTable {
   // Runs every command; returns "" or the failure naming the script line.
   std::string Run(ScenarioContext& ctx) const;
   // Runs the script with `advance` moving frames; prints and logs a failure. Returns the
-  // process exit code: 0, or 1 for a failed check or command.
+  // process exit code: 0, 1 for a failed check or command, 2 for a dump that could not be
+  // written.
   int RunForExit(World& world, std::function<void(long)> advance, float dt) const;
   int Drive(World& world, const std::function<void(long)>& advance, float dt) override {
     return RunForExit(world, advance, dt);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/NumberArg.h"
+#include "engine/core/StopFlag.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/runner/Scenario.h"
@@ -47,14 +49,15 @@ void Press(eng::Button* button, const char* what) {
 }  // namespace
 
 void DragWithPointer(eng::World& world, const std::function<void(long)>& advance,
-                     eng::SceneObject& from, eng::SceneObject& to, int steps) {
+                     eng::SceneObject& from, eng::SceneObject& to, long steps) {
   eng::Input& input = eng::Deref(world.GetSystem<eng::Input>(), "Input");
   const eng::Camera& cam = eng::Deref(eng::Camera::Main(world), "main camera");
   const glm::vec2 a = glm::vec2(cam.WorldToScreenPoint(from.transform().position()));
   const glm::vec2 b = glm::vec2(cam.WorldToScreenPoint(to.transform().position()));
   input.FeedPointer(0, a, true);
   advance(1);
-  for (int i = 1; i <= steps; ++i) {
+  // A run told to stop lifts the finger where it is, as the frame loop stops.
+  for (long i = 1; i <= steps && !eng::StopFlagRaised(); ++i) {
     input.FeedPointer(0, a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)), true);
     advance(1);
   }
@@ -69,8 +72,9 @@ void AddBoardCommands(eng::Scenario& s) {
                [](eng::ScenarioContext& ctx, const eng::Scenario::Args& args) {
                  eng::SceneObject& from = UpgraderAt(ctx.world, args[0]);
                  eng::SceneObject& to = ObjectAt(ctx.world, args[1]);
-                 const int steps = args.size() > 2 ? std::stoi(args[2]) : 12;
-                 if (steps < 1) throw eng::ScenarioError("STEPS must be at least 1");
+                 const long steps = args.size() > 2
+                                        ? eng::WholeArg(args[2], "STEPS", 1, eng::kMaxCommandSteps)
+                                        : 12;
                  DragWithPointer(ctx.world, ctx.advanceFrames, from, to, steps);
                });
   s.AddCommand("board-buy", 0, 0, "board-buy",

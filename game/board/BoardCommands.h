@@ -17,6 +17,6 @@ void AddBoardCommands(eng::Scenario& s);
 // moves to `to` in `steps` frames (a little at a time, so the triggers see every slot on the
 // way), holds it there for a physics step, and lets go. `advance` runs frames.
 void DragWithPointer(eng::World& world, const std::function<void(long)>& advance,
-                     eng::SceneObject& from, eng::SceneObject& to, int steps = 12);
+                     eng::SceneObject& from, eng::SceneObject& to, long steps = 12);
 
 }  // namespace game

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
 #include "engine/core/Checked.h"
+#include "engine/core/NumberArg.h"
 #include "engine/core/World.h"
 #include "engine/runner/Scenario.h"
 #include "game/car/CarLevelManager.h"
@@ -15,24 +17,12 @@
 namespace game {
 namespace {
 
-using Method = std::function<void(CarLevelManager&, CarPositionerScript*, const std::string&)>;
-
-int IntArg(const std::string& s) {
-  size_t used = 0;
-  const int v = std::stoi(s, &used);
-  if (used != s.size()) throw std::invalid_argument(s);
-  return v;
-}
-
-float FloatArg(const std::string& s) {
-  size_t used = 0;
-  const float v = std::stof(s, &used);
-  if (used != s.size()) throw std::invalid_argument(s);
-  return v;
-}
+using Method = std::function<void(CarLevelManager&, CarPositionerScript*, const std::string& arg,
+                                  const std::string& what)>;
 
 struct Entry {
   bool takesArg;
+  const char* argName;  // in messages: "the level for SetWheelLevel"
   Method call;
 };
 
@@ -40,13 +30,18 @@ const std::map<std::string, Entry>& Methods() {
   using C = CarLevelManager;
   using P = CarPositionerScript*;
   const auto level = [](void (C::*setter)(int)) {
-    return Entry{true, [setter](C& c, P, const std::string& a) { (c.*setter)(IntArg(a)); }};
+    return Entry{true, "the level",
+                 [setter](C& c, P, const std::string& a, const std::string& what) {
+                   (c.*setter)(static_cast<int>(eng::WholeArg(
+                       a, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+                 }};
   };
   const auto plain = [](void (C::*method)()) {
-    return Entry{false, [method](C& c, P, const std::string&) { (c.*method)(); }};
+    return Entry{false, "",
+                 [method](C& c, P, const std::string&, const std::string&) { (c.*method)(); }};
   };
   const auto positioner = [](void (CarPositionerScript::*method)()) {
-    return Entry{false, [method](C&, P p, const std::string&) {
+    return Entry{false, "", [method](C&, P p, const std::string&, const std::string&) {
                    (eng::Deref(p, "CarPositionerScript").*method)();
                  }};
   };
@@ -57,7 +52,11 @@ const std::map<std::string, Entry>& Methods() {
       {"SetRollerLevel", level(&C::SetRollerLevel)},
       {"SetDiggerlevel", level(&C::SetDiggerlevel)},
       {"SetChainlevel", level(&C::SetChainlevel)},
-      {"SetMoney", {true, [](C& c, P, const std::string& a) { c.SetMoney(FloatArg(a)); }}},
+      {"SetMoney",
+       {true, "the value",
+        [](C& c, P, const std::string& a, const std::string& what) {
+          c.SetMoney(eng::FloatArg(a, what));
+        }}},
       {"SetMinMax", plain(&C::SetMinMax)},
       {"SetCarPos", plain(&C::SetCarPos)},
       {"GetMoneyTimer", plain(&C::GetMoneyTimer)},
@@ -83,9 +82,9 @@ void CallCar(eng::ScenarioContext& ctx, const eng::Scenario::Args& a) {
   auto* positioner = car->object().GetComponent<CarPositionerScript>();
   const std::string arg = a.size() == 2 ? a[1] : "";
   try {
-    e.call(*car, positioner, arg);
-  } catch (const std::invalid_argument&) {
-    throw eng::ScenarioError("call-car: " + a[0] + ": not a number: " + arg);
+    e.call(*car, positioner, arg, std::string(e.argName) + " for " + a[0]);
+  } catch (const eng::ScenarioError& err) {
+    throw eng::ScenarioError(std::string("call-car: ") + err.what());
   } catch (const eng::CallError& err) {
     // The call ends as a hook's would; the script stops so the fault is not missed.
     throw eng::ScenarioError("call-car: " + a[0] + " ended: " + err.what());
@@ -95,12 +94,7 @@ void CallCar(eng::ScenarioContext& ctx, const eng::Scenario::Args& a) {
 void CheckCarZ(eng::ScenarioContext& ctx, const eng::Scenario::Args& a) {
   auto* car = ctx.world.FindObjectOfType<CarLevelManager>();
   if (!car) throw eng::ScenarioError("check-car-z: there is no CarLevelManager");
-  float expected = 0.0f;
-  try {
-    expected = FloatArg(a[0]);
-  } catch (const std::invalid_argument&) {
-    throw eng::ScenarioError("check-car-z: not a number: " + a[0]);
-  }
+  const float expected = eng::FloatArg(a[0], "check-car-z: the expected z");
   const float actual = car->transform().localPosition().z;
   if (std::abs(actual - expected) > 1e-4f * std::max(1.0f, std::abs(expected))) {
     throw eng::ScenarioError("check failed: car local z: expected " + a[0] + ", actual " +

@@ -172,12 +172,28 @@ void CheckSkyOrder(const LevelData& d, std::string& error) {
   }
 }
 
+// Things placed by the lists of `j`, counted before any is read.
+size_t CountObjects(const nlohmann::json& j) {
+  size_t n = 0;
+  for (const char* key : {"obstacles", "questionMarks", "fires", "dust", "bombZones", "skyZones"}) {
+    const auto it = j.find(key);
+    if (it != j.end() && it->is_array()) n += it->size();
+  }
+  return n;
+}
+
 // Any exception from the file system or the stream ends in a message, never above the caller.
 std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
   try {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
       error = path + ": is a directory, not a level file";
+      return std::nullopt;
+    }
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (!ec && bytes > kMaxLevelFileBytes) {
+      error = path + ": the level file is " + std::to_string(bytes) + " bytes; at most " +
+              std::to_string(kMaxLevelFileBytes) + " are read";
       return std::nullopt;
     }
     std::ifstream f(path, std::ios::binary);
@@ -208,6 +224,11 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& j, const std::string& 
   error.clear();
   if (!j.is_object()) {
     error = source + ": a level file holds one JSON object";
+    return std::nullopt;
+  }
+  if (const size_t n = CountObjects(j); n > kMaxLevelObjects) {
+    error = source + ": the level places " + std::to_string(n) + " things; at most " +
+            std::to_string(kMaxLevelObjects) + " are allowed";
     return std::nullopt;
   }
   LevelData d;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +50,13 @@ struct LevelData {
 // Things on the track must stand more than this far ahead of the start, or they count as
 // already passed and hide at the first frame.
 inline constexpr float kMinPlacementZ = 4.0f;
+
+// The most things one level file may place, all its lists together: a hundred times the busiest
+// shipped level, and what a level scene still builds in well under a second.
+inline constexpr size_t kMaxLevelObjects = 2000;
+// A file larger than this is refused before it is read: a level of kMaxLevelObjects, even
+// generously indented, is far smaller.
+inline constexpr std::uintmax_t kMaxLevelFileBytes = 4u << 20;
 
 // Reads a level file. On a problem (no file, a directory, not JSON, a wrong field), returns
 // nothing and sets `error` to one clear message naming the file and the field; never throws.

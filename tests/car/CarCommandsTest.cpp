@@ -46,8 +46,13 @@ TEST_F(CarCommandsTest, NitroTapAndAdvance) {
 TEST_F(CarCommandsTest, RejectsBadCalls) {
   EXPECT_NE(Run("call-car Fly\n").find("unknown method"), std::string::npos);
   EXPECT_NE(Run("call-car SetWheelLevel\n").find("takes one argument"), std::string::npos);
-  EXPECT_NE(Run("call-car SetWheelLevel two\n").find("not a number"), std::string::npos);
+  EXPECT_NE(Run("call-car SetWheelLevel two\n")
+                .find("the level for SetWheelLevel must be a whole number"),
+            std::string::npos);
   EXPECT_NE(Run("call-car SetWheelLevel 9\n").find("ended"), std::string::npos);
+  EXPECT_NE(Run("call-car SetMoney 1e39\n")
+                .find("call-car: the value for SetMoney must lie within a float's range"),
+            std::string::npos);
   EXPECT_NE(Run("check-car-z 3\n").find("check failed: car local z"), std::string::npos);
 }
 

@@ -210,7 +210,7 @@ TEST_F(PointerTest, ScenarioCommandsTapPressMoveAndRelease) {
   EXPECT_NE(scenario.Run(ctx), "");
   // A frame count beyond a long must not reach the cast.
   ASSERT_EQ(scenario.Parse("move-object side 1e30\n", "far"), "");
-  EXPECT_NE(scenario.Run(ctx).find("from 1 to 1e12"), std::string::npos);
+  EXPECT_NE(scenario.Run(ctx).find("from 1 to 1e7"), std::string::npos);
 }
 
 }  // namespace

@@ -182,6 +182,9 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrameTopRowFirst) {
   EXPECT_TRUE(std::equal(w.pixels.begin(), w.pixels.end(), data));
   stbi_image_free(data);
   EXPECT_NE(eng::WritePng("/proc/no-such-dir/x.png", 4, 4, std::vector<uint8_t>(64)), "");
+  // A full disk takes the whole PNG and fails only as the file closes.
+  EXPECT_EQ(eng::WritePng("/dev/full", 4, 4, std::vector<uint8_t>(64)),
+            "cannot write the screenshot '/dev/full': No space left on device");
 }
 
 TEST_F(RenderTest, SkyIsAVerticalGradientOfTheSkyMaterial) {

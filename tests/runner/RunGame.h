@@ -12,8 +12,10 @@ struct GameRun {
 };
 
 // Runs the real executable with these arguments, as a player or CI would; stderr is kept too.
-inline GameRun RunGame(const std::string& args) {
-  const std::string cmd = std::string(TAPDRIVE_BINARY) + " " + args + " 2>&1";
+// With `stdoutTo` standard output goes to that file instead, and only stderr is kept.
+inline GameRun RunGame(const std::string& args, const std::string& stdoutTo = "") {
+  const std::string cmd = std::string(TAPDRIVE_BINARY) + " " + args + " 2>&1" +
+                          (stdoutTo.empty() ? "" : " >" + stdoutTo);
   FILE* pipe = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 512> buf{};

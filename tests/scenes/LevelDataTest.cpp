@@ -105,6 +105,52 @@ TEST(LevelDataTest, AFileThatCannotBeReadIsAMessageNotAnException) {
   fs::remove_all(dir);
 }
 
+// Spots split between two lists: the cap counts every list together.
+nlohmann::json LevelWithSpots(size_t fires, size_t dust) {
+  nlohmann::json j = {{"name", "Crowded"}, {"trackLength", 160}, {"finish", 150}};
+  j["fires"] = nlohmann::json::array();
+  j["dust"] = nlohmann::json::array();
+  for (size_t i = 0; i < fires; ++i)
+    j["fires"].push_back({{"z", 10}});
+  for (size_t i = 0; i < dust; ++i)
+    j["dust"].push_back({{"z", 20}});
+  return j;
+}
+
+TEST(LevelDataTest, ALevelPastTheObjectCapIsRefusedAndPlaysTheDefaultTrack) {
+  std::string error;
+  EXPECT_TRUE(ParseLevel(LevelWithSpots(1500, kMaxLevelObjects - 1500), "lvl", error)) << error;
+  EXPECT_FALSE(ParseLevel(LevelWithSpots(1500, kMaxLevelObjects - 1499), "lvl", error));
+  EXPECT_EQ(error, "lvl: the level places 2001 things; at most 2000 are allowed");
+
+  const fs::path dir =
+      fs::temp_directory_path() / ("tapdrive-level-cap-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "levels");
+  std::ofstream(dir / "levels" / "level01.json") << LevelWithSpots(kMaxLevelObjects + 1, 0);
+  {
+    std::ofstream huge(dir / "levels" / "level02.json");
+    huge << R"({"name": "L", "trackLength": 100, "finish": 80)"
+         << std::string(kMaxLevelFileBytes, ' ') << "}";
+  }
+  EXPECT_FALSE(LoadLevelFile((dir / "levels" / "level02.json").string(), error));
+  EXPECT_NE(error.find("level02.json: the level file is 419"), std::string::npos) << error;
+  EXPECT_NE(error.find(" bytes; at most 4194304 are read"), std::string::npos) << error;
+
+  setenv("TAPDRIVE_ASSETS_DIR", dir.c_str(), 1);
+  eng::Log::SetEcho(false);
+  for (int number : {1, 2}) {
+    eng::LogCapture log;
+    eng::MemoryStore store;
+    eng::World world{store};
+    EXPECT_NO_THROW(BuildLevelScene(world, number));
+    EXPECT_EQ(log.Count("using the default track"), 1u) << number;
+    EXPECT_EQ(world.FindPath("Track/Fires/Fire"), nullptr) << number;
+  }
+  unsetenv("TAPDRIVE_ASSETS_DIR");
+  fs::remove_all(dir);
+}
+
 // A level whose file does not load still builds: the default track, and one log line that
 // names the file.
 TEST(LevelDataTest, ALevelFileThatFailsGivesTheDefaultTrackAndOneLogLine) {
