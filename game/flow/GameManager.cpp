@@ -37,6 +37,7 @@ void GameManager::Reflect(eng::FieldVisitor& v) {
 
 void GameManager::OnCreate() {
   world().KeepOnLoad(object());
+  RestoreGameKeys(world().store());
   LoadReachedLevel();
   endLevelMultiplier = world().RequireSystem<RemoteSettings>().Get(remote::endlevelMultiplier);
   endLevelMoneyMultpilierText->text = eng::FormatGeneral(endLevelMultiplier) + "X";

@@ -84,6 +84,13 @@ std::string RestoreString(const eng::PrefStore& s, eng::PrefStore* mend, const s
   return def;
 }
 
+void RestoreGameKeys(eng::PrefStore& s) {
+  for (const IntKey& k : saved::kGameInts)
+    Read(s, k);
+  for (const FloatKey& k : saved::kGameFloats)
+    Read(s, k);
+}
+
 float FitFloat(float v, float def, float min, float max) {
   return std::isnan(v) ? def : std::clamp(v, min, max);
 }

@@ -107,6 +107,16 @@ inline constexpr StringSuffixKey question{"", ""};
 inline constexpr IntSuffixKey dockLevel{"", 0, 0, 0, LevelTop::anyKind};
 inline constexpr StringSuffixKey dockType{"", ""};
 
+// The keys of the whole game, not composed with a name: all are checked when the game starts
+// (RestoreGameKeys); a new one goes in its list too.
+inline constexpr IntKey kGameInts[] = {
+    reachedLevel,    fakeLevelNumber, spawnNumber, upgraderSpawnLevel, minute, request,
+    rewardedWatched, interWatched,    soundOn,     vibrationOn};
+inline constexpr FloatKey kGameFloats[] = {
+    money,           totalEarn,        totalSpend,          income,
+    incomeMultipler, incomeMultipler2, spawnCostMultiplier, highScore,
+    totalTimeSpent};
+
 }  // namespace saved
 
 // The value saved under `key`, valid for its range: a value outside it, NaN, an infinity where
@@ -119,6 +129,9 @@ float RestoreFloat(const eng::PrefStore& s, eng::PrefStore* mend, const std::str
                    float min, float max);
 std::string RestoreString(const eng::PrefStore& s, eng::PrefStore* mend, const std::string& key,
                           const char* def);
+// Reads every key of saved::kGameInts and kGameFloats, so each bad one is mended and logged once
+// at the start; a composed key is mended where its object restores it.
+void RestoreGameKeys(eng::PrefStore& s);
 // A value written: saturated into the range, NaN as the default.
 float FitFloat(float v, float def, float min, float max);
 
