@@ -15,6 +15,7 @@
 #include "game/board/GameplayController.h"
 #include "game/board/Upgrader.h"
 #include "game/car/CarLevelManager.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/SavedState.h"
 #include "game/flow/Truncate.h"
 #include "game/services/AdService.h"
@@ -153,7 +154,10 @@ void AutoplayPlayer::Observe() {
   CountSpending(r);
 
   const bool playing = r && !r->finished && clm && scene == recordScene_;
-  if (playing && counter > r->level) {
+  // The success panel, too: a level counter at its maximum no longer moves.
+  const GameManager* gm = w.FindObjectOfType<GameManager>();
+  const bool won = gm && gm->successMenu && gm->successMenu->activeSelf();
+  if (playing && (counter > r->level || won)) {
     FinishRecord(*r, now);
   } else if (playing) {
     TrackProgress(*r, *clm, now);

@@ -30,47 +30,47 @@ void Mend(eng::PrefStore* mend, const std::string& key, const Value& bad, const 
   mend->Write(key, fixed);
 }
 
-// The nearest value to `d` in [min, max]; none for NaN, or for an infinity the range does not
-// reach (no finite value is near it).
-std::optional<double> Nearest(double d, double min, double max) {
-  if (std::isnan(d)) return std::nullopt;
-  const double fixed = std::clamp(d, min, max);
-  if (std::isinf(d) && !std::isinf(fixed)) return std::nullopt;
+bool Within(float v, FloatRange r) {
+  return (r.minOpen ? v > r.min : v >= r.min) && v <= r.max;
+}
+
+// The valid value nearest `v`; none for NaN, for an infinity the range does not reach, or for a
+// value at or below an open minimum.
+std::optional<float> Nearest(float v, FloatRange r) {
+  if (std::isnan(v) || (r.minOpen && v <= r.min)) return std::nullopt;
+  const float fixed = std::clamp(v, r.min, r.max);
+  if (std::isinf(v) && !std::isinf(fixed)) return std::nullopt;
   return fixed;
 }
 
 }  // namespace
 
 int RestoreInt(const eng::PrefStore& s, eng::PrefStore* mend, const std::string& key, int def,
-               int min, int max) {
+               IntRange r) {
   const std::optional<Value> v = s.Read(key);
   if (!v) return def;
   int fixed = def;
   if (const int* i = std::get_if<int>(&*v)) {
-    if (*i >= min && *i <= max) return *i;
-    fixed = std::clamp(*i, min, max);
-  } else if (const float* f = std::get_if<float>(&*v)) {
-    if (auto d = Nearest(std::round(static_cast<double>(*f)), min, max))
-      fixed = static_cast<int>(*d);
+    if (*i >= r.min && *i <= r.max) return *i;
+    fixed = std::clamp(*i, r.min, r.max);
   }
-  Mend(mend, key, *v, "an int from " + std::to_string(min) + " to " + std::to_string(max), fixed);
+  Mend(mend, key, *v, "an int from " + std::to_string(r.min) + " to " + std::to_string(r.max),
+       fixed);
   return fixed;
 }
 
 float RestoreFloat(const eng::PrefStore& s, eng::PrefStore* mend, const std::string& key, float def,
-                   float min, float max) {
+                   FloatRange r) {
   const std::optional<Value> v = s.Read(key);
   if (!v) return def;
   float fixed = def;
-  std::optional<double> d;
   if (const float* f = std::get_if<float>(&*v)) {
-    if (*f >= min && *f <= max) return *f;
-    d = Nearest(*f, min, max);
-  } else if (const int* i = std::get_if<int>(&*v)) {
-    d = Nearest(*i, min, max);
+    if (Within(*f, r)) return *f;
+    fixed = Nearest(*f, r).value_or(def);
   }
-  if (d) fixed = static_cast<float>(*d);
-  Mend(mend, key, *v, "a float from " + eng::FormatGeneral(min) + " to " + eng::FormatGeneral(max),
+  Mend(mend, key, *v,
+       std::string("a float ") + (r.minOpen ? "above " : "from ") + eng::FormatGeneral(r.min) +
+           " to " + eng::FormatGeneral(r.max),
        fixed);
   return fixed;
 }
@@ -91,8 +91,9 @@ void RestoreGameKeys(eng::PrefStore& s) {
     Read(s, k);
 }
 
-float FitFloat(float v, float def, float min, float max) {
-  return std::isnan(v) ? def : std::clamp(v, min, max);
+float FitFloat(float v, float def, FloatRange r) {
+  if (std::isnan(v) || (r.minOpen && v <= r.min)) return def;
+  return std::clamp(v, r.min, r.max);
 }
 
 IntRange RangeOf(const IntSuffixKey& k) {

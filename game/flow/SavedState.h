@@ -38,6 +38,8 @@ struct FloatKey {
   float def;
   float min;
   float max;
+  // `min` itself is not valid, only approached: nothing at or below it is near a valid value.
+  bool minOpen = false;
 };
 struct StringKey {
   const char* key;
@@ -72,8 +74,9 @@ inline constexpr FloatKey totalEarn{"total_earn", 0.0f, 0.0f, kTotalMax};
 inline constexpr FloatKey totalSpend{"total_spend", 0.0f, 0.0f, kTotalMax};
 // Income only grows from its start; less would leave a level that pays too little to win.
 inline constexpr FloatKey income{"income", 12.5f, 12.5f, kMoneyMax};
-inline constexpr FloatKey incomeMultipler{"incomeMultipler", 2.4f, 0.0f, kMoneyMax};
-inline constexpr FloatKey incomeMultipler2{"incomeMultipler2", 30.0f, 0.0f, kMoneyMax};
+inline constexpr FloatKey incomeMultipler{"incomeMultipler", 2.4f, 2.4f, kMoneyMax};
+// The income step shrinks from its start toward 0 with every income upgrade.
+inline constexpr FloatKey incomeMultipler2{"incomeMultipler2", 30.0f, 0.0f, 30.0f, true};
 inline constexpr IntKey spawnNumber{"SpawnNumber", 0, 0, kCounterMax};
 inline constexpr FloatKey spawnCostMultiplier{"SpawnCostMultiplier", 10.0f, 0.0f, kTotalMax};
 inline constexpr IntKey upgraderSpawnLevel{"upgraderSpawnLevel", 1, 1, 2};
@@ -119,26 +122,32 @@ inline constexpr FloatKey kGameFloats[] = {
 
 }  // namespace saved
 
-// The value saved under `key`, valid for its range: a value outside it, NaN, an infinity where
-// the range is finite, or a value of another type becomes the nearest valid one (a number of
-// the other type rounded into the range), or the default where none is near. With `mend`, such
-// a value is logged in one line naming the key and saved back, so it is reported once.
+struct IntRange {
+  int min;
+  int max;
+};
+struct FloatRange {
+  float min;
+  float max;
+  bool minOpen = false;
+};
+
+// The value saved under `key`, valid for its range: a number outside it becomes the nearest
+// valid one; NaN, an infinity where the range is finite, a number of the other type or text
+// where a number is expected becomes the default, as nothing valid is near. With `mend`, such a
+// value is logged in one line naming the key and saved back, so it is reported once.
 int RestoreInt(const eng::PrefStore& s, eng::PrefStore* mend, const std::string& key, int def,
-               int min, int max);
+               IntRange r);
 float RestoreFloat(const eng::PrefStore& s, eng::PrefStore* mend, const std::string& key, float def,
-                   float min, float max);
+                   FloatRange r);
 std::string RestoreString(const eng::PrefStore& s, eng::PrefStore* mend, const std::string& key,
                           const char* def);
 // Reads every key of saved::kGameInts and kGameFloats, so each bad one is mended and logged once
 // at the start; a composed key is mended where its object restores it.
 void RestoreGameKeys(eng::PrefStore& s);
-// A value written: saturated into the range, NaN as the default.
-float FitFloat(float v, float def, float min, float max);
+// A value written: saturated into the range, the default where nothing valid is near.
+float FitFloat(float v, float def, FloatRange r);
 
-struct IntRange {
-  int min;
-  int max;
-};
 // The range of a composed int key, its top taken from the part-kind table where it says so.
 IntRange RangeOf(const IntSuffixKey& k);
 
@@ -156,11 +165,11 @@ inline eng::PrefStore* Mender(const eng::PrefStore&) {
 
 template <SavedStore Store>
 int Read(Store& s, IntKey k) {
-  return RestoreInt(s, Mender(s), k.key, k.def, k.min, k.max);
+  return RestoreInt(s, Mender(s), k.key, k.def, {k.min, k.max});
 }
 template <SavedStore Store>
 float Read(Store& s, FloatKey k) {
-  return RestoreFloat(s, Mender(s), k.key, k.def, k.min, k.max);
+  return RestoreFloat(s, Mender(s), k.key, k.def, {k.min, k.max, k.minOpen});
 }
 template <SavedStore Store>
 std::string Read(Store& s, StringKey k) {
@@ -170,7 +179,7 @@ inline void Write(eng::PrefStore& s, IntKey k, int v) {
   s.SetInt(k.key, std::clamp(v, k.min, k.max));
 }
 inline void Write(eng::PrefStore& s, FloatKey k, float v) {
-  s.SetFloat(k.key, FitFloat(v, k.def, k.min, k.max));
+  s.SetFloat(k.key, FitFloat(v, k.def, {k.min, k.max, k.minOpen}));
 }
 inline void Write(eng::PrefStore& s, StringKey k, const std::string& v) {
   s.SetString(k.key, v);
@@ -188,12 +197,11 @@ inline std::string KeyOf(const std::string& name, const char* suffix) {
 }
 template <SavedStore Store>
 int Read(Store& s, IntSuffixKey k, const std::string& name) {
-  const IntRange r = RangeOf(k);
-  return RestoreInt(s, Mender(s), KeyOf(name, k.suffix), k.def, r.min, r.max);
+  return RestoreInt(s, Mender(s), KeyOf(name, k.suffix), k.def, RangeOf(k));
 }
 template <SavedStore Store>
 float Read(Store& s, FloatSuffixKey k, const std::string& name) {
-  return RestoreFloat(s, Mender(s), KeyOf(name, k.suffix), k.def, k.min, k.max);
+  return RestoreFloat(s, Mender(s), KeyOf(name, k.suffix), k.def, {k.min, k.max});
 }
 template <SavedStore Store>
 std::string Read(Store& s, StringSuffixKey k, const std::string& name) {
@@ -204,7 +212,7 @@ inline void Write(eng::PrefStore& s, IntSuffixKey k, const std::string& name, in
   s.SetInt(KeyOf(name, k.suffix), std::clamp(v, r.min, r.max));
 }
 inline void Write(eng::PrefStore& s, FloatSuffixKey k, const std::string& name, float v) {
-  s.SetFloat(KeyOf(name, k.suffix), FitFloat(v, k.def, k.min, k.max));
+  s.SetFloat(KeyOf(name, k.suffix), FitFloat(v, k.def, {k.min, k.max}));
 }
 inline void Write(eng::PrefStore& s, StringSuffixKey k, const std::string& name,
                   const std::string& v) {
