@@ -1,6 +1,7 @@
 #include "engine/store/JsonStore.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -37,10 +38,15 @@ std::optional<PrefStore::Value> ValueFrom(const nlohmann::json& j) {
   const std::string& type = entry.key();
   const nlohmann::json& v = entry.value();
   if (type == "int" && v.is_number_integer()) {
-    const auto n = v.get<long long>();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-      return std::nullopt;
+    // Read by its own sign: 18446744073709551615 taken as signed would pass as -1.
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+      const auto n = v.get<uint64_t>();
+      if (n > static_cast<uint64_t>(kMax)) return std::nullopt;
+      return static_cast<int>(n);
     }
+    const auto n = v.get<int64_t>();
+    if (n < std::numeric_limits<int>::min() || n > kMax) return std::nullopt;
     return static_cast<int>(n);
   }
   if (type == "float") {

@@ -15,7 +15,9 @@
 #include "game/board/GameplayController.h"
 #include "game/board/Upgrader.h"
 #include "game/car/CarLevelManager.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/SavedState.h"
+#include "game/flow/Truncate.h"
 #include "game/services/AdService.h"
 
 namespace game {
@@ -98,7 +100,7 @@ int AutoplayPlayer::Drive(eng::World& world, const std::function<void(long)>& ad
   }
   if (LevelRecord* r = Current(); r && !r->finished) {
     r->seconds = world.time().time - r->startedAt;
-    r->moneyEnd = static_cast<long>(Read(world.store(), saved::money));
+    r->moneyEnd = TruncateToInt64(Read(world.store(), saved::money));
   }
   int code = 0;
   if (end_ == End::stalled) {
@@ -152,7 +154,10 @@ void AutoplayPlayer::Observe() {
   CountSpending(r);
 
   const bool playing = r && !r->finished && clm && scene == recordScene_;
-  if (playing && counter > r->level) {
+  // The success panel, too: a level counter at its maximum no longer moves.
+  const GameManager* gm = w.FindObjectOfType<GameManager>();
+  const bool won = gm && gm->successMenu && gm->successMenu->activeSelf();
+  if (playing && (counter > r->level || won)) {
     FinishRecord(*r, now);
   } else if (playing) {
     TrackProgress(*r, *clm, now);
@@ -184,12 +189,12 @@ void AutoplayPlayer::CountSpending(LevelRecord* r) {
   eng::World& w = *world_;
   auto* ads = w.GetSystem<AdService>();
   const bool showing = ads && ads->showing() == AdService::Showing::rewarded;
-  if (showing && !adWasShowing_ && r) ++r->videos;
+  if (showing && !adWasShowing_ && r) Tally(r->videos);
   adWasShowing_ = showing;
   const int spawns = Read(w.store(), saved::spawnNumber);
   const float income = Read(w.store(), saved::income);
-  if (r && spawns > spawnNumber_) r->buys += spawns - spawnNumber_;
-  if (r && income > income_) ++r->incomeBuys;
+  if (r && spawns > spawnNumber_) Tally(r->buys, spawns - spawnNumber_);
+  if (r && income > income_) Tally(r->incomeBuys);
   spawnNumber_ = spawns;
   income_ = income;
 }
@@ -197,8 +202,8 @@ void AutoplayPlayer::CountSpending(LevelRecord* r) {
 void AutoplayPlayer::FinishRecord(LevelRecord& r, double now) {
   r.finished = true;
   r.seconds = now - r.startedAt;
-  r.moneyEnd = static_cast<long>(Read(world_->store(), saved::money));
-  ++finished_;
+  r.moneyEnd = TruncateToInt64(Read(world_->store(), saved::money));
+  Tally(finished_);
   lastProgress_ = now;
   eng::Log::Write("autoplay: level " + std::to_string(r.level) + " finished in " +
                   std::to_string(r.seconds) + " s");
@@ -240,13 +245,13 @@ void AutoplayPlayer::Sample() {
   lastSample_ = now;
   const GameplayController* board = world_->FindObjectOfType<GameplayController>();
   if (!board || !Current()) return;
-  long price = static_cast<long>(board->spawnCost);
+  int64_t price = TruncateToInt64(board->spawnCost);
   if (board->spawnerButton && !board->spawnerButton->interactable && board->spawnCostText &&
       board->spawnCostText->text == "FULL") {
     price = -1;
   }
   report_.economy.push_back({now, Current()->level,
-                             static_cast<long>(Read(world_->store(), saved::money)), price,
+                             TruncateToInt64(Read(world_->store(), saved::money)), price,
                              Read(world_->store(), saved::income)});
 }
 
@@ -304,8 +309,8 @@ bool AutoplayPlayer::Spend(const PlayerView& v) {
     // Balanced: about one income step for every two upgraders bought.
     int buys = 0, incomeBuys = 0;
     for (const LevelRecord& l : report_.levels) {
-      buys += l.buys;
-      incomeBuys += l.incomeBuys;
+      Tally(buys, l.buys);
+      Tally(incomeBuys, l.incomeBuys);
     }
     if (incomeBuys * 2 < buys) return Click(*income);
   }
@@ -319,7 +324,7 @@ bool AutoplayPlayer::Spend(const PlayerView& v) {
 bool AutoplayPlayer::Tap(glm::vec2 at) {
   eng::Input& input = world_->RequireSystem<eng::Input>();
   lastTap_ = world_->time().time;
-  if (LevelRecord* r = Current()) ++r->taps;
+  if (LevelRecord* r = Current()) Tally(r->taps);
   input.FeedPointer(0, at, true);
   if (!Step()) return true;
   input.FeedPointer(0, at, false);
@@ -377,7 +382,7 @@ bool AutoplayPlayer::Fit(const PlayerView& v) {
   eng::Ptr<CarLevelManager> car(clm);
   Drag(best->screen, clm->object());
   if (car && CarPart(*car, type) > before) {
-    if (LevelRecord* r = Current()) ++r->fits;
+    if (LevelRecord* r = Current()) Tally(r->fits);
     Progress();
   } else {
     dragPause_ = world_->time().time + kDragRetrySeconds;
@@ -405,7 +410,7 @@ bool AutoplayPlayer::Merge(const PlayerView& v) {
   eng::Ptr<Upgrader> partner(b->upgrader);
   Drag(a->screen, b->upgrader->object());
   if (partner && partner->level > before) {
-    if (LevelRecord* r = Current()) ++r->merges;
+    if (LevelRecord* r = Current()) Tally(r->merges);
     Progress();
   } else {
     dragPause_ = world_->time().time + kDragRetrySeconds;

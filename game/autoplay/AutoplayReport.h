@@ -1,12 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "game/flow/SavedState.h"
+
 namespace game {
+
+// A count of the automatic player's steps one step on; like the saved counters it stops at
+// their maximum, however long the run.
+inline void Tally(int& count, int step = 1) {
+  count = step > kCounterMax - count ? kCounterMax : count + step;
+}
 
 // What the automatic player saw of one level.
 struct LevelRecord {
@@ -20,7 +29,7 @@ struct LevelRecord {
   int fits = 0;
   int incomeBuys = 0;
   int videos = 0;
-  long moneyEnd = 0;
+  int64_t moneyEnd = 0;
   double longestStall = 0.0;
   bool finished = false;
 };
@@ -36,8 +45,8 @@ struct StallRecord {
 struct EconomySample {
   double time = 0.0;
   int level = 0;
-  long money = 0;
-  long price = 0;  // -1 when the board is full
+  int64_t money = 0;
+  int64_t price = 0;  // -1 when the board is full
   float income = 0.0f;
 };
 

@@ -140,17 +140,16 @@ void GameplayController::OnQuit() {
 }
 
 float GameplayController::SpawnPrice(int n) const {
-  float price;
+  double price;
   if (n >= 0 && static_cast<size_t>(n) < costs.size()) {
     price = costs[static_cast<size_t>(n)];
   } else {
-    // The triangular number wraps in 32 bits like the rest of the integer arithmetic.
-    const uint32_t un = static_cast<uint32_t>(n);
-    const int32_t t = static_cast<int32_t>(un * (un + 1u)) / 2;
-    price = base_Value + increment * static_cast<float>(n) + expo_ratio * static_cast<float>(t);
+    // In double: at the highest spawn counts the triangular number is near 5e17.
+    const double dn = n;
+    price = base_Value + increment * dn + expo_ratio * (dn * (dn + 1.0) / 2.0);
   }
   if (price > max_cost_value) price = max_cost_value;
-  return price;
+  return static_cast<float>(std::min(price, static_cast<double>(kFiniteMax)));
 }
 
 void GameplayController::CheckSpawnable() {
@@ -300,7 +299,7 @@ void GameplayController::PlaceNewUpgrader(bool rewarded) {
     placed->level = 1;
   }
 
-  if (placed) Write(store, saved::spawnNumber, Read(store, saved::spawnNumber) + 1);
+  if (placed) Advance(store, saved::spawnNumber);
   Write(store, saved::spawnCostMultiplier,
         Read(store, saved::spawnCostMultiplier) + newItemCostAcceleration);
   CheckSpawnable();

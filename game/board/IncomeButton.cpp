@@ -31,7 +31,7 @@ void IncomeButton::OnFirstFrame() {
 }
 
 void IncomeButton::CheckUpgradable() {
-  const eng::PrefStore& store = world().store();
+  eng::PrefStore& store = world().store();
   cost = Read(store, saved::income) * Read(store, saved::incomeMultipler);
   costText->text = eng::FormatZero(cost) + " $";
   eng::Deref(object().GetComponent<eng::Button>(), "Button of the income button").interactable =

@@ -81,28 +81,15 @@ void CarLevelManager::OnFirstFrame() {
   controller = w.FindObjectOfType<GameplayController>();
   moneyMulitplier = 1.0f;
   minPosfirstPos = minPos->transform().localPosition();
-  // A balance no play can reach (an edited or damaged save) starts again from nothing.
-  if (const float balance = Read(store, saved::money); !std::isfinite(balance) || balance < 0.0f) {
-    eng::Log::Write("money: the saved balance " + std::to_string(balance) +
-                    " is not a balance; it is read as 0");
-    Write(store, saved::money, 0.0f);
-  }
+  // The read mends a balance no play can reach (an edited or damaged save).
   SetMoney(0.0f);
 
-  // A saved level no upgrader reaches (a tampered or stale save) is clamped to the part's range,
-  // from its starting level to its top, so the car shows its models and keeps a sound reach. A
-  // part list shorter than that range still ends only that restore, so the car gets its other
-  // levels, its lock, its place and its income.
+  // The read keeps each level within what its upgraders reach, so the car shows its models and
+  // keeps a sound reach. A part list shorter than that range still ends only that restore, so
+  // the car gets its other levels, its lock, its place and its income.
   const auto restore = [&](UpgraderType type) {
     const PartKind& kind = Kind(type);
-    const IntSuffixKey& key = *kind.savedLevel;
-    const int stored = Read(store, key, name);
-    const int level = std::clamp(stored, key.def, kind.maxLevel);
-    if (level != stored) {
-      eng::Log::Write(KeyOf(name, key.suffix) + ": saved level " + std::to_string(stored) +
-                      " is outside " + std::to_string(key.def) + ".." +
-                      std::to_string(kind.maxLevel) + "; restored as " + std::to_string(level));
-    }
+    const int level = Read(store, *kind.savedLevel, name);
     w.Guard(*this, kind.setterName, [&] { (this->*kind.setLevel)(level); });
   };
   for (UpgraderType t : {UpgraderType::nitro, UpgraderType::wheel, UpgraderType::digger,
@@ -278,10 +265,9 @@ void CarLevelManager::SetMoney(float f) {
     f = moneyMulitplier * f;
     Write(store, saved::totalEarn, Read(store, saved::totalEarn) + f);
   }
-  // Clamped to the 32-bit range: a sum past it would be signed overflow.
+  // In 64 bits, where two 32-bit amounts cannot overflow; the write saturates into the range.
   const int64_t sum = TruncateToInt(Read(store, saved::money)) + TruncateToInt(f);
-  const auto balance = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-  Write(store, saved::money, static_cast<float>(balance));
+  Write(store, saved::money, static_cast<float>(sum));
   moneyText->text = eng::FormatZero(Read(store, saved::money));
   eng::Animation& anim = eng::Deref(moneyUI->GetComponent<eng::Animation>(), "Animation");
   anim.Stop();

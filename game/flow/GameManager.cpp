@@ -37,6 +37,7 @@ void GameManager::Reflect(eng::FieldVisitor& v) {
 
 void GameManager::OnCreate() {
   world().KeepOnLoad(object());
+  RestoreGameKeys(world().store());
   LoadReachedLevel();
   endLevelMultiplier = world().RequireSystem<RemoteSettings>().Get(remote::endlevelMultiplier);
   endLevelMoneyMultpilierText->text = eng::FormatGeneral(endLevelMultiplier) + "X";
@@ -58,12 +59,14 @@ void GameManager::LoadReachedLevel() {
   HapticPulse();
   world().RequireSystem<PublisherAnalytics>().LevelStarted(LevelCounter());
 
+  // The read keeps the index from the first scenes (a second GameManager); past the build it
+  // starts over at the first level, saved so it is reported once.
   int scene = Read(world().store(), saved::reachedLevel);
-  // A tampered index must never reload the first scene (a second GameManager) or miss the build.
-  if (scene < kFirstLevelScene || scene >= world().sceneCount()) {
+  if (scene >= world().sceneCount()) {
     eng::Log::Write("GameManager: saved reachedLevel " + std::to_string(scene) +
                     " is not a level scene; loading scene " + std::to_string(kFirstLevelScene));
     scene = kFirstLevelScene;
+    Write(world().store(), saved::reachedLevel, scene);
   }
   world().LoadScene(scene);
 
@@ -91,7 +94,7 @@ void GameManager::Success() {
       .Add("score", TruncateToInt32(Read(store, saved::money)));
   world().RequireSystem<PublisherAnalytics>().LevelCompleted(LevelCounter(), params);
 
-  Write(store, saved::fakeLevelNumber, Read(store, saved::fakeLevelNumber) + 1);
+  Advance(store, saved::fakeLevelNumber);
   const int r = Read(store, saved::reachedLevel);
   const int n = world().sceneCount();
   Write(store, saved::reachedLevel, r + 1 < n ? r + 1 : loopAfter + 1);
@@ -180,8 +183,7 @@ void GameManager::SendTranstactionEvent() {
 
 void GameManager::ReportPlayTransaction() {
   eng::PrefStore& store = world().store();
-  const int minute = Read(store, saved::minute) + 2;
-  Write(store, saved::minute, minute);
+  const int minute = Advance(store, saved::minute, 2);
   transactionParams_.Clear();
   transactionParams_.Add("minute", int32_t{minute})
       .Add("total_earn", static_cast<double>(Read(store, saved::totalEarn)))

@@ -58,8 +58,7 @@ void PlaytimeMilestones::OnQuit() {
 
 void PlaytimeMilestones::RewardedWatched() {
   eng::PrefStore& store = world().store();
-  const int count = Read(store, saved::rewardedWatched) + 1;
-  Write(store, saved::rewardedWatched, count);
+  const int count = Advance(store, saved::rewardedWatched);
   if (count >= 1 && count <= 4) {
     eng::Deref(world().GetSystem<SocialAppEvents>(), "SocialAppEvents")
         .LogAppEvent(event::kRewardedWatched, static_cast<float>(count));
@@ -68,8 +67,7 @@ void PlaytimeMilestones::RewardedWatched() {
 
 void PlaytimeMilestones::InterWhatced() {
   eng::PrefStore& store = world().store();
-  const int count = Read(store, saved::interWatched) + 1;
-  Write(store, saved::interWatched, count);
+  const int count = Advance(store, saved::interWatched);
   if (count == 3 || count == 5 || count == 7 || count == 10) {
     eng::Deref(world().GetSystem<SocialAppEvents>(), "SocialAppEvents")
         .LogAppEvent(event::kInterstitialWatched, static_cast<float>(count));

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/runner/Options.h"
 #include "engine/runner/Scenario.h"
@@ -12,37 +11,10 @@
 #include "game/autoplay/AutoplayPlayer.h"
 #include "game/autoplay/AutoplaySettings.h"
 #include "game/scenes/GameSetup.h"
+#include "tests/autoplay/AutoplayRun.h"
 
 namespace game {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
-
-// The real game on a fresh store with the shipped remote settings, played by the automatic
-// player through the same frame loop the headless runner drives.
-struct AutoplayRun {
-  eng::MemoryStore store;
-  eng::World world;
-  eng::Scenario scenario;
-  int code = -1;
-
-  AutoplayRun(const AutoplaySettings& settings, uint32_t seed) : world(store, seed) {
-    eng::Log::SetEcho(false);
-    eng::Options options;
-    options.remoteConfig = std::string(TAPDRIVE_ASSETS_DIR) + "/remote-config.example.json";
-    InstallGame(world, scenario, options);
-    world.LoadSceneNow(0);
-    AutoplayPlayer player(settings, seed);
-    const std::function<void(long)> advance = [this](long n) {
-      for (long i = 0; i < n; ++i)
-        world.Frame(kDt);
-    };
-    code = player.Drive(world, advance, kDt);
-    report = player.report();
-  }
-  ~AutoplayRun() { world.Shutdown(); }
-  AutoplayReport report;
-};
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, AutoplaySettings& out) {
   eng::Options options;

@@ -1,10 +1,9 @@
-#include <climits>
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "game/car/MoneyVisual.h"
+#include "game/flow/SavedState.h"
 #include "tests/car/CarFixture.h"
 
 namespace {
@@ -65,15 +64,15 @@ TEST(MoneyRestoreTest, AnImpossibleSavedBalanceIsReadAsZero) {
   }
 }
 
-TEST_F(MoneyTest, BalanceStaysWithinTheIntRange) {
-  StartDriving(2147483520.0f);  // the largest float below 2^31
+TEST_F(MoneyTest, BalanceSaturatesAtTheMoneyCapAndAtZero) {
+  StartDriving(game::kMoneyMax - 10.0f);
   f.clm->SetMoney(1.0e9f);
-  EXPECT_FLOAT_EQ(f.Money(), static_cast<float>(INT_MAX));
+  EXPECT_FLOAT_EQ(f.Money(), game::kMoneyMax);
+  f.clm->SetMoney(1.0e18f);
+  EXPECT_FLOAT_EQ(f.Money(), game::kMoneyMax);
+  EXPECT_EQ(f.clm->moneyText->text, "2000000000");
   f.clm->SetMoney(-1.0e12f);
-  EXPECT_FLOAT_EQ(f.Money(), -1.0f) << "INT_MAX + INT_MIN";
-  f.store.SetFloat("money", -3.0e9f);
-  f.clm->SetMoney(-5.0f);
-  EXPECT_FLOAT_EQ(f.Money(), static_cast<float>(INT_MIN));
+  EXPECT_FLOAT_EQ(f.Money(), 0.0f);
 }
 
 TEST_F(MoneyTest, TimerPaysIncomeWithItsFraction) {

@@ -191,12 +191,15 @@ TEST_F(AddMngTest, ReviewMarkerIsSavedAfterItsDelayOnlyWhileNotYetSaved) {
   RunTo(30.0);
   EXPECT_EQ(store.GetInt("request", 0), 1);
 
-  // Any saved non-zero value keeps a later ad manager from starting the marker.
+  // A saved marker keeps a later ad manager from starting it again; a value past the marker
+  // is saved back as the marker. The key is then dropped to show no routine writes it.
   store.SetInt("request", 5);
   world.Destroy(mng->object());
   Create();
+  EXPECT_EQ(store.GetInt("request", 0), 1);
+  store.DeleteKey("request");
   RunTo(70.0);
-  EXPECT_EQ(store.GetInt("request", 0), 5);
+  EXPECT_FALSE(store.HasKey("request"));
 }
 
 TEST_F(AddMngTest, BannerEventsDoubleAfterSdkInitialisation) {

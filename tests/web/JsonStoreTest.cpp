@@ -2,6 +2,7 @@
 // saves, what it does with a document it cannot read, and a save the browser refuses.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,6 +87,28 @@ TEST(JsonStoreTest, WhatCannotBeReadIsLoggedAndLeftOut) {
     EXPECT_EQ(store.GetInt("money", -1), c.money);
     EXPECT_EQ(store.Entries().size(), c.money < 0 ? 0u : 1u);
     EXPECT_TRUE(log.Contains("cannot be read"));
+  }
+}
+
+TEST(JsonStoreTest, AnIntegerOutsideThe32BitRangeIsRefusedNamingItsKey) {
+  struct Case {
+    const char* number;
+    std::optional<int> read;  // none: refused, so the key reads as its default
+  };
+  const Case cases[] = {
+      {"18446744073709551615", std::nullopt}, {"4294967295", std::nullopt},
+      {"2147483648", std::nullopt},           {"-2147483649", std::nullopt},
+      {"-9223372036854775808", std::nullopt}, {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    LogCapture log;
+    JsonStore store(
+        std::string(R"({"version": 1, "values": {"SpawnNumber": {"int": )") + c.number + "}}}",
+        nullptr);
+    EXPECT_EQ(store.GetInt("SpawnNumber", 7), c.read.value_or(7));
+    EXPECT_EQ(log.Count("'SpawnNumber'"), c.read ? 0u : 1u);
   }
 }
 
