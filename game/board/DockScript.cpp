@@ -1,5 +1,9 @@
 #include "game/board/DockScript.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/board/Upgrader.h"
@@ -24,7 +28,13 @@ void DockScript::GetUpgrader() {
   const UpgraderType kind =
       UpgraderTypeFromString(Read(world().store(), saved::dockType, dockNumber2));
   if (kind != UpgraderType::none) u.upgraderType = kind;
-  u.level = level;
+  // A digger or chain tops out below the dock's range; the board saves the mended level back.
+  u.level = std::min(level, MaxLevel(u.upgraderType));
+  if (u.level != level) {
+    eng::Log::Write("saved " + dockNumber + " " + std::to_string(level) + " is past the " +
+                    Kind(u.upgraderType).typeString + " top level, read as " +
+                    std::to_string(u.level));
+  }
 }
 
 void DockScript::SaveUpgrader(int level, const std::string& typeString) {

@@ -156,6 +156,19 @@ TEST(BoardSaveOnChange, RandomPlayKeepsOneUpgraderPerDockAndTheStoreInStep) {
   }
 }
 
+TEST(BoardSaveOnChange, ADiggerSavedPastItsTopLevelComesBackAtItAndIsSavedSo) {
+  BoardFixture f;
+  Write(f.store, saved::spawnNumber, 5);
+  Write(f.store, saved::dockLevel, "dock2", 4);
+  Write(f.store, saved::dockType, "dock2type", "digger");
+  f.Load();
+  f.Frames(1);
+  ASSERT_NE(f.on(2), nullptr);
+  EXPECT_EQ(f.on(2)->upgraderType, T::digger);
+  EXPECT_EQ(f.on(2)->level, 2);
+  EXPECT_EQ(Read(f.store, saved::dockLevel, "dock2"), 2);
+}
+
 // Quitting before the docks have restored their upgraders (the frame that builds the scene, or
 // a quit hook during it) or after a restart leaves the store as it was.
 TEST(BoardSaveOnChange, AQuitBeforeTheBoardRestoredLeavesTheSave) {
