@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <mutex>
@@ -33,6 +34,8 @@ struct RepeatLine {
   std::string_view view() const { return {text.data(), size}; }
 };
 
+std::atomic<bool> gDiskYielded{false};
+
 struct LogState {
   std::mutex mutex;
   RollingFile file;
@@ -44,12 +47,21 @@ struct LogState {
   std::string last;
   bool haveLast = false;
   size_t repeats = 0;
+  // Lines the file did not get while the disk was yielded to the save.
+  bool yielding = false;
+  size_t leftOut = 0;
 
   ~LogState() { FlushRepeats(); }
 
-  void Emit(std::string_view line) {
+  // `counts` marks a repeat count, which must not start a file away from the line it counts.
+  void Emit(std::string_view line, bool counts = false) {
     if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     if (!file.isOpen()) return;
+    if (yielding) {
+      ++leftOut;
+      return;
+    }
+    if (counts && file.size() > 0 && file.size() + line.size() + 1 > file.limit()) return;
     const std::string error = file.WriteLine(line);
     if (error.empty()) return;
     // Said where it can be seen; through Write it would come back here.
@@ -58,13 +70,29 @@ struct LogState {
   }
 
   void FlushRepeats() {
-    if (repeats > 0) Emit(RepeatLine(repeats).view());
+    if (repeats > 0) Emit(RepeatLine(repeats).view(), true);
     repeats = 0;
   }
 
   void Forget() {
     FlushRepeats();
     haveLast = false;
+  }
+
+  // The repeats so far are counted on the side of the change they belong to.
+  void Yield(bool yield) {
+    if (yield == yielding) return;
+    Forget();
+    yielding = yield;
+    if (yield || !file.isOpen()) return;
+    // A write the full disk refused leaves the stream failed; a fresh one starts clean.
+    if (!file.good()) {
+      const std::string path = file.path();
+      file.Open(path, file.limit());
+    }
+    file.WriteLine("log: writing again; " + std::to_string(leftOut) +
+                   " lines were left out while the save needed the room");
+    leftOut = 0;
   }
 };
 
@@ -116,6 +144,17 @@ void Log::Flush() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.Forget();
+}
+
+void Log::YieldDisk(bool yield) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.Yield(yield);
+  gDiskYielded.store(yield, std::memory_order_release);
+}
+
+bool Log::DiskYielded() {
+  return gDiskYielded.load(std::memory_order_acquire);
 }
 
 LogCapture::LogCapture() {
