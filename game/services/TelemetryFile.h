@@ -10,6 +10,10 @@ namespace game {
 
 // Appends one JSON line per record to a file, flushed at once so a crash loses nothing. At
 // the size limit the file becomes `<path>.1` and a fresh one starts; a line is never split.
+// A line is in the file whole or not at all: one the disk took only part of is cut off again,
+// and on open a torn last line (no newline, or not JSON) left by a crash is cut. While the
+// save needs the disk (eng::Log::YieldDisk) records are left out; the first one after is
+// preceded by a "telemetry"/"resumed" line with their count.
 class TelemetryFile : public TelemetrySink {
  public:
   static constexpr size_t kFileLimit = size_t{8} << 20;
@@ -20,9 +24,14 @@ class TelemetryFile : public TelemetrySink {
   const std::string& path() const { return out_.path(); }
 
  private:
+  void WriteLine();
+  void Resumed(const TelemetryRecord& next);
+
   eng::RollingFile out_;
   std::string line_;  // reused, so writing a line allocates nothing
   bool reportedFailure_ = false;
+  bool yielding_ = false;
+  size_t leftOut_ = 0;
 };
 
 }  // namespace game
