@@ -35,6 +35,7 @@ struct RepeatLine {
 };
 
 std::atomic<bool> gDiskYielded{false};
+std::atomic<uint64_t> gDiskYields{0};
 
 struct LogState {
   std::mutex mutex;
@@ -47,7 +48,9 @@ struct LogState {
   std::string last;
   bool haveLast = false;
   size_t repeats = 0;
-  // Lines the file did not get while the disk was yielded to the save.
+  // The last write to the file failed.
+  bool failing = false;
+  // Lines the file did not get while the disk was yielded to the save, and how often it was.
   bool yielding = false;
   size_t leftOut = 0;
 
@@ -63,10 +66,25 @@ struct LogState {
     }
     if (counts && file.size() > 0 && file.size() + line.size() + 1 > file.limit()) return;
     const std::string error = file.WriteLine(line);
-    if (error.empty()) return;
-    // Said where it can be seen; through Write it would come back here.
-    std::fprintf(stderr, "log: %s\n", error.c_str());
-    if (file.good()) file.WriteLine("log: " + error);
+    if (error.empty()) {
+      failing = false;
+      return;
+    }
+    // Said where it can be seen, once for a run of failures; through Write it would come back
+    // here.
+    if (!failing) std::fprintf(stderr, "log: %s\n", error.c_str());
+    failing = true;
+    if (file.good()) {
+      file.WriteLine("log: " + error);
+    } else {
+      Reopen();
+    }
+  }
+
+  // A write the disk refused leaves the stream failed; a fresh one starts clean.
+  void Reopen() {
+    const std::string path = file.path();
+    file.Open(path, file.limit());
   }
 
   void FlushRepeats() {
@@ -84,12 +102,9 @@ struct LogState {
     if (yield == yielding) return;
     Forget();
     yielding = yield;
+    if (yield) gDiskYields.fetch_add(1, std::memory_order_acq_rel);
     if (yield || !file.isOpen()) return;
-    // A write the full disk refused leaves the stream failed; a fresh one starts clean.
-    if (!file.good()) {
-      const std::string path = file.path();
-      file.Open(path, file.limit());
-    }
+    if (!file.good()) Reopen();
     file.WriteLine("log: writing again; " + std::to_string(leftOut) +
                    " lines were left out while the save needed the room");
     leftOut = 0;
@@ -155,6 +170,10 @@ void Log::YieldDisk(bool yield) {
 
 bool Log::DiskYielded() {
   return gDiskYielded.load(std::memory_order_acquire);
+}
+
+uint64_t Log::DiskYields() {
+  return gDiskYields.load(std::memory_order_acquire);
 }
 
 LogCapture::LogCapture() {

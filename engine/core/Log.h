@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ class Log {
   static void YieldDisk(bool yield);
   // Lock-free, for the writers that yield along with the log.
   static bool DiskYielded();
+  // How many times the disk was yielded so far (lock-free): a writer that met no yield itself
+  // still says it resumed.
+  static uint64_t DiskYields();
 };
 
 // Collects every line written while it lives, repeats included, for tests.

@@ -38,7 +38,7 @@ std::string CutTornTail(const std::string& path) {
 
 }  // namespace
 
-TelemetryFile::TelemetryFile(std::string path, size_t limit) {
+TelemetryFile::TelemetryFile(std::string path, size_t limit) : yieldsSeen_(eng::Log::DiskYields()) {
   if (const std::string cut = CutTornTail(path); !cut.empty()) eng::Log::Write("telemetry: " + cut);
   if (const std::string error = out_.Open(path, limit); !error.empty()) {
     eng::Log::Write("telemetry: " + error + "; telemetry is not kept");
@@ -49,11 +49,14 @@ TelemetryFile::TelemetryFile(std::string path, size_t limit) {
 void TelemetryFile::Write(const TelemetryRecord& record) {
   if (!out_.isOpen()) return;
   if (eng::Log::DiskYielded()) {
-    yielding_ = true;
     ++leftOut_;
     return;
   }
-  if (yielding_) Resumed(record);
+  // Cheap next to the write below; a yield that came and went between records counts too.
+  if (const uint64_t yields = eng::Log::DiskYields(); yields != yieldsSeen_) {
+    yieldsSeen_ = yields;
+    Resumed(record);
+  }
   line_.clear();
   AppendTelemetryLine(record, line_);
   WriteLine();
@@ -85,7 +88,6 @@ void TelemetryFile::Resumed(const TelemetryRecord& next) {
   resumed.fields.Set("left_out", leftOut_);
   resumed.frame = next.frame;
   resumed.time = next.time;
-  yielding_ = false;
   leftOut_ = 0;
   line_.clear();
   AppendTelemetryLine(resumed, line_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/RollingFile.h"
@@ -30,7 +31,8 @@ class TelemetryFile : public TelemetrySink {
   eng::RollingFile out_;
   std::string line_;  // reused, so writing a line allocates nothing
   bool reportedFailure_ = false;
-  bool yielding_ = false;
+  // The yields of the disk this file has said it resumed from.
+  uint64_t yieldsSeen_ = 0;
   size_t leftOut_ = 0;
 };
 
