@@ -291,7 +291,7 @@ LevelHud BuildLevelHud(eng::World& world) {
   BuildHintHands(world, canvas);
   hud.autoTap = &AutoTapBooster(world, canvas);
   hud.incomeBoost = &IncomeBooster(world, canvas);
-  Label(world, canvas, "SaveNotice", "", {0.5f, 1.0f}, {0.0f, -285.0f}, {1040.0f, 70.0f}, 40)
+  Label(world, canvas, "SaveNotice", "", {0.5f, 1.0f}, {0.0f, -19.0f}, {1040.0f, 38.0f}, 30)
       .object()
       .AddComponent<SaveNotice>();
   return hud;

@@ -230,7 +230,7 @@ void BuildMapButtons(eng::World& world, MapSceneCam& cam) {
                              {-265.0f, 360.0f}, {500.0f, 130.0f}, palette::kSpend);
   OnClick(demo, cam, "LoadVehicleDemo", [&world] { world.LoadScene(kVehicleDemoScene); });
   VideoPanel(world, canvas);
-  Label(world, canvas, "SaveNotice", "", {0.5f, 1.0f}, {0.0f, -285.0f}, {1040.0f, 70.0f}, 40)
+  Label(world, canvas, "SaveNotice", "", {0.5f, 1.0f}, {0.0f, -19.0f}, {1040.0f, 38.0f}, 30)
       .object()
       .AddComponent<SaveNotice>();
 }
