@@ -44,6 +44,8 @@ void OnSignal(int) {
 
 // Exit code when no window or OpenGL context can be had.
 constexpr int kNoWindow = 4;
+// Exit code of a run that went well but whose last save failed: its progress is not on disk.
+constexpr int kSaveFailed = 6;
 
 int NoWindow(const std::string& why) {
   std::cerr << "tapdrive: " << why << "\n"
@@ -243,6 +245,12 @@ int Play(eng::Options& options, const game::AutoplaySettings& autoplay, game::Re
     code = runner.Run(drivers);
   }
   code = tools.Finish(code);
+  // The runner's last act was a sync, so this is how the run's progress ended up.
+  if (code == 0 && store.health() != eng::PrefStore::Health::ok) {
+    std::cerr << "tapdrive: the last save failed; this run's progress is not on disk (see the log)"
+              << std::endl;
+    code = kSaveFailed;
+  }
   // At once, while errno still says why a write of the state hash failed.
   code = OutputFailed(code, eng::FlushStandardOutput());
   if (!options.profile.empty()) {

@@ -26,10 +26,12 @@
 #include "engine/store/JsonStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/board/GameplayController.h"
 #include "game/board/Upgrader.h"
 #include "game/car/CarLevelManager.h"
 #include "game/flow/SavedState.h"
+#include "game/presentation/SaveNotice.h"
 #include "game/scenes/GameSetup.h"
 #include "game/services/AdService.h"
 #include "game/services/PublisherAnalytics.h"
@@ -109,8 +111,12 @@ const std::string& State(Game& g) {
       {"canvas", {g.canvas->drawableSize().x, g.canvas->drawableSize().y}},
       {"css", {g.canvas->windowSize().x, g.canvas->windowSize().y}},
       {"failedSaves", g.store->failedSaves()},
+      {"saveNotice", nullptr},
       {"targets", Targets(g)},
   };
+  if (auto* notice = g.world->FindObjectOfType<game::SaveNotice>()) {
+    if (auto* text = notice->object().GetComponent<eng::Text>()) s["saveNotice"] = text->text;
+  }
   if (auto* car = g.world->FindObjectOfType<game::CarLevelManager>()) {
     s["car"] = {{"level", car->carLevel}, {"nitro", car->nitroLevel}};
   }

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <mutex>
@@ -33,6 +34,9 @@ struct RepeatLine {
   std::string_view view() const { return {text.data(), size}; }
 };
 
+std::atomic<bool> gDiskYielded{false};
+std::atomic<uint64_t> gDiskYields{0};
+
 struct LogState {
   std::mutex mutex;
   RollingFile file;
@@ -44,27 +48,66 @@ struct LogState {
   std::string last;
   bool haveLast = false;
   size_t repeats = 0;
+  // The last write to the file failed.
+  bool failing = false;
+  // Lines the file did not get while the disk was yielded to the save, and how often it was.
+  bool yielding = false;
+  size_t leftOut = 0;
 
   ~LogState() { FlushRepeats(); }
 
-  void Emit(std::string_view line) {
+  // `counts` marks a repeat count, which must not start a file away from the line it counts.
+  void Emit(std::string_view line, bool counts = false) {
     if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     if (!file.isOpen()) return;
+    if (yielding) {
+      ++leftOut;
+      return;
+    }
+    if (counts && file.size() > 0 && file.size() + line.size() + 1 > file.limit()) return;
     const std::string error = file.WriteLine(line);
-    if (error.empty()) return;
-    // Said where it can be seen; through Write it would come back here.
-    std::fprintf(stderr, "log: %s\n", error.c_str());
-    if (file.good()) file.WriteLine("log: " + error);
+    if (error.empty()) {
+      failing = false;
+      return;
+    }
+    // Said where it can be seen, once for a run of failures; through Write it would come back
+    // here.
+    if (!failing) std::fprintf(stderr, "log: %s\n", error.c_str());
+    failing = true;
+    if (file.good()) {
+      file.WriteLine("log: " + error);
+    } else {
+      Reopen();
+    }
+  }
+
+  // A write the disk refused leaves the stream failed; a fresh one starts clean.
+  void Reopen() {
+    const std::string path = file.path();
+    file.Open(path, file.limit());
   }
 
   void FlushRepeats() {
-    if (repeats > 0) Emit(RepeatLine(repeats).view());
+    if (repeats > 0) Emit(RepeatLine(repeats).view(), true);
     repeats = 0;
   }
 
   void Forget() {
     FlushRepeats();
     haveLast = false;
+  }
+
+  // The repeats so far are counted on the side of the change they belong to.
+  void Yield(bool yield) {
+    if (yield == yielding) return;
+    Forget();
+    yielding = yield;
+    if (yield) gDiskYields.fetch_add(1, std::memory_order_acq_rel);
+    if (yield || !file.isOpen()) return;
+    if (!file.good()) Reopen();
+    file.WriteLine("log: writing again; " + std::to_string(leftOut) +
+                   " lines were left out while the save needed the room");
+    leftOut = 0;
   }
 };
 
@@ -116,6 +159,21 @@ void Log::Flush() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.Forget();
+}
+
+void Log::YieldDisk(bool yield) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.Yield(yield);
+  gDiskYielded.store(yield, std::memory_order_release);
+}
+
+bool Log::DiskYielded() {
+  return gDiskYielded.load(std::memory_order_acquire);
+}
+
+uint64_t Log::DiskYields() {
+  return gDiskYields.load(std::memory_order_acquire);
 }
 
 LogCapture::LogCapture() {

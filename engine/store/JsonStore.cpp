@@ -1,5 +1,7 @@
 #include "engine/store/JsonStore.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -57,9 +59,27 @@ std::optional<PrefStore::Value> ValueFrom(const nlohmann::json& j) {
   return std::nullopt;
 }
 
+// What the log says the first time the storage answers `health`.
+const char* Outcome(PrefStore::Health health) {
+  switch (health) {
+    case PrefStore::Health::ok:
+      return "save: the browser's storage takes the save again";
+    case PrefStore::Health::full:
+      return "save: the store could not be kept: the browser's storage is full; the last saved "
+             "state stays and saving is tried again every few seconds";
+    case PrefStore::Health::blocked:
+      return "save: the store could not be kept: the browser blocks storage for this page; "
+             "progress lasts only while the page is open";
+    case PrefStore::Health::failed:
+      break;
+  }
+  return "save: the store could not be kept; the last saved state stays";
+}
+
 }  // namespace
 
-JsonStore::JsonStore(const std::string& document, Save save) : save_(std::move(save)) {
+JsonStore::JsonStore(const std::string& document, Save save, Clock now)
+    : save_(std::move(save)), now_(std::move(now)) {
   if (document.empty()) return;
   const nlohmann::json j = nlohmann::json::parse(document, nullptr, false);
   if (!j.is_object() || !j.contains("values") || !j["values"].is_object()) {
@@ -130,15 +150,37 @@ std::string JsonStore::Document() const {
 
 void JsonStore::Commit() {
   if (depth_ > 0 || !changed_ || !save_) return;
-  if (save_(Document())) {
+  if (health_ != Health::ok && Now() < retryAt_) return;
+  SaveNow();
+}
+
+void JsonStore::Sync() {
+  if (depth_ > 0 || !changed_ || !save_) return;
+  SaveNow();
+}
+
+void JsonStore::SaveNow() {
+  const Health outcome = save_(Document());
+  const unsigned bit = 1u << static_cast<unsigned>(outcome);
+  // The first ok needs no line; one after a refusal does.
+  if (outcome != health_ && (logged_ & bit) == 0) {
+    Log::Write(Outcome(outcome));
+    logged_ |= bit;
+  }
+  health_ = outcome;
+  if (outcome == Health::ok) {
     changed_ = false;
-    failing_ = false;
+    retryDelay_ = 0.0;
     return;
   }
   ++failedSaves_;
-  // Every frame retries: one line for a run of refusals, not one a frame.
-  if (!failing_) Log::Write("save: the store could not be kept; the last saved state stays");
-  failing_ = true;
+  retryDelay_ = retryDelay_ == 0.0 ? kFirstRetry : std::min(2.0 * retryDelay_, kLongestRetry);
+  retryAt_ = Now() + retryDelay_;
+}
+
+double JsonStore::Now() const {
+  if (now_) return now_();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace eng

@@ -16,12 +16,17 @@ namespace eng {
 // complete state to the next. Types round-trip exactly, non-finite floats included.
 class JsonStore final : public PrefStore {
  public:
-  // False when the document could not be kept (storage full, storage off); logged here.
-  using Save = std::function<bool(const std::string& document)>;
+  // How the storage took the document (ok, full, blocked, failed).
+  using Save = std::function<Health(const std::string& document)>;
+  // Seconds on a steady clock; tests pass their own.
+  using Clock = std::function<double()>;
+  // After a refusal Commit waits this long before it tries again, doubling up to the longest.
+  static constexpr double kFirstRetry = 0.25;
+  static constexpr double kLongestRetry = 4.0;
 
   // `document` is what `save` last received, "" for none. A document that cannot be read is
   // logged and the store starts empty.
-  JsonStore(const std::string& document, Save save);
+  JsonStore(const std::string& document, Save save, Clock now = {});
 
   std::optional<Value> Read(const std::string& key) const override;
   void Write(const std::string& key, const Value& value) override;
@@ -31,10 +36,13 @@ class JsonStore final : public PrefStore {
   // If `writes` throws, every entry is put back and the exception goes on.
   void Transaction(const std::function<void()>& writes) override;
   // Saves when something changed since the last save; ignored inside a Transaction. A refused
-  // save keeps the change pending for the next Commit.
+  // save keeps the change pending; the next tries back off from kFirstRetry to kLongestRetry,
+  // and each kind of refusal is logged once.
   void Commit() override;
-  // The browser's storage has no stronger save than Commit's.
-  void Sync() override { Commit(); }
+  // The browser's storage has no stronger save than Commit's, but the page may be closing: it
+  // tries at once, backing off or not.
+  void Sync() override;
+  Health health() const override { return health_; }
 
   std::string Document() const;
   int failedSaves() const { return failedSaves_; }
@@ -45,8 +53,15 @@ class JsonStore final : public PrefStore {
   int depth_ = 0;
   // Written since the last save that went through.
   bool changed_ = false;
-  // The last save was refused.
-  bool failing_ = false;
+  void SaveNow();
+  double Now() const;
+
+  Clock now_;
+  Health health_ = Health::ok;
+  // The kinds of outcome logged so far, one bit each: one line per kind for the page's life.
+  unsigned logged_ = 0;
+  double retryDelay_ = 0.0;
+  double retryAt_ = 0.0;
   int failedSaves_ = 0;
 };
 

@@ -18,6 +18,10 @@ class PrefStore {
     std::string key;
     Value value;
   };
+  // How the latest save went: it worked, the disk or the browser's storage had no room, the
+  // browser blocks storage, or something else failed. Read by the player's notice and the exit
+  // code; a store that keeps nothing is always ok.
+  enum class Health { ok, full, blocked, failed };
 
   virtual ~PrefStore() = default;
 
@@ -35,6 +39,7 @@ class PrefStore {
   virtual void Sync() {}
   // The next Commit also syncs: for points that matter (a level won) in the middle of a frame.
   virtual void RequestSync() {}
+  virtual Health health() const { return Health::ok; }
 
   int GetInt(const std::string& key, int def = 0) const;
   float GetFloat(const std::string& key, float def = 0.0f) const;

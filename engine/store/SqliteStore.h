@@ -51,6 +51,9 @@ class SqliteStore final : public PrefStore {
   // Commits, and returns once everything handed over is committed and synced (or failed).
   void Sync() override;
   void RequestSync() override;
+  // Of the writer's latest try; a disk without room for the save also makes the log and
+  // telemetry yield theirs until it works again (Log::YieldDisk).
+  Health health() const override { return writer_->health(); }
 
   // For tests and benchmarks: until the writer has tried everything handed over; until the
   // writer's own sync, at most a second after a commit, has covered it too (false: the disk

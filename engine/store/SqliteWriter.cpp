@@ -1,5 +1,6 @@
 #include "engine/store/SqliteWriter.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -35,6 +36,15 @@ std::string Step(sqlite3* db, sqlite3_stmt* s) {
   return sqlite3_step(s) == SQLITE_DONE ? "" : sqlite3_errmsg(db);
 }
 
+// SQLite says SQLITE_FULL for a write the disk has no room for; a sync can meet the same as an
+// I/O error with ENOSPC (or a quota) under it.
+bool OutOfRoom(sqlite3* db) {
+  const int code = sqlite3_extended_errcode(db) & 0xff;
+  if (code == SQLITE_FULL) return true;
+  const int err = sqlite3_system_errno(db);
+  return code == SQLITE_IOERR && (err == ENOSPC || err == EDQUOT);
+}
+
 }  // namespace
 
 std::atomic<uint64_t> SqliteWriter::commits_{0};
@@ -61,6 +71,8 @@ SqliteWriter::~SqliteWriter() {
   }
   wake_.notify_one();
   thread_.join();
+  // A closed store needs no room.
+  YieldDisk(false);
 }
 
 void SqliteWriter::HandOver(Batch& batch) {
@@ -181,7 +193,10 @@ std::string SqliteWriter::Write(const Batch& batch) {
     }
   }
   if (error.empty()) error = run(conn_->commit, none);
-  if (!error.empty()) RollbackIfOpen();
+  if (!error.empty()) {
+    noRoom_ = OutOfRoom(db);
+    RollbackIfOpen();
+  }
   return error;
 }
 
@@ -191,18 +206,35 @@ std::string SqliteWriter::Checkpoint() {
   sqlite3* db = conn_->db.get();
   const int rc =
       sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  return rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
+  if (rc == SQLITE_OK) return "";
+  noRoom_ = OutOfRoom(db);
+  return sqlite3_errmsg(db);
 }
 
 void SqliteWriter::Failed(const std::string& what, const std::string& error) {
-  if (failing_.exchange(true, std::memory_order_acq_rel)) return;
-  Log::Write("Save store: could not " + what + " in '" + path_ + "' (" + error +
-             "); the game goes on with its progress in memory and tries again at every frame end");
+  health_.store(noRoom_ ? PrefStore::Health::full : PrefStore::Health::failed,
+                std::memory_order_release);
+  if (!failing_.exchange(true, std::memory_order_acq_rel)) {
+    Log::Write("Save store: could not " + what + " in '" + path_ + "' (" + error +
+               "); the game goes on with its progress in memory and tries again at every frame "
+               "end");
+  }
+  // After the line above, so the log file says why it goes quiet.
+  if (noRoom_) YieldDisk(true);
 }
 
 void SqliteWriter::Succeeded() {
+  health_.store(PrefStore::Health::ok, std::memory_order_release);
+  // Before the line below, so the log file has it.
+  YieldDisk(false);
   if (!failing_.exchange(false, std::memory_order_acq_rel)) return;
   Log::Write("Save store: saving to '" + path_ + "' works again; nothing was lost");
+}
+
+void SqliteWriter::YieldDisk(bool yield) {
+  if (yield == yielded_) return;
+  yielded_ = yield;
+  Log::YieldDisk(yield);
 }
 
 void SqliteWriter::RollbackIfOpen() {

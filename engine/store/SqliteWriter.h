@@ -69,6 +69,8 @@ class SqliteWriter {
   uint64_t tried() const { return tried_.load(std::memory_order_acquire); }
   uint64_t committed() const { return committed_.load(std::memory_order_acquire); }
   uint64_t synced() const { return synced_.load(std::memory_order_acquire); }
+  // How the latest try went (ok once nothing is owed).
+  PrefStore::Health health() const { return health_.load(std::memory_order_acquire); }
 
   // Commits that reached the file, over every store of the process.
   static uint64_t CommitCount() { return commits_.load(std::memory_order_relaxed); }
@@ -77,11 +79,14 @@ class SqliteWriter {
   void Run();
   // Saves `batch` (none: the timer's sync only), then syncs when asked or due.
   void Process(const Batch* batch);
-  // Each gives "" when it worked, else SQLite's message.
+  // Each gives "" when it worked, else SQLite's message, and notes in noRoom_ whether the disk
+  // was full.
   std::string Write(const Batch& batch);
   std::string Checkpoint();
   // The first failure logs one line; later ones are quiet until all pending work is done.
   void Failed(const std::string& what, const std::string& error);
+  // Yields the log's and telemetry's room to the save, or takes it back.
+  void YieldDisk(bool yield);
   void Succeeded();
   void RollbackIfOpen();
 
@@ -110,8 +115,11 @@ class SqliteWriter {
   // A hand-over failed and the store has not handed over a good one since.
   bool writeOwed_ = false;
   bool syncFailed_ = false;
+  bool noRoom_ = false;
+  bool yielded_ = false;
   // Whether the failure was logged; read by WaitSynced, so it is shared.
   std::atomic<bool> failing_{false};
+  std::atomic<PrefStore::Health> health_{PrefStore::Health::ok};
 
   // Started last, once everything it uses is there.
   std::thread thread_;

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/UpgradeVisualizer.h"
 #include "game/flow/SettingsPanel.h"
+#include "game/presentation/SaveNotice.h"
 #include "game/scenes/CanvasLayers.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
@@ -290,6 +291,9 @@ LevelHud BuildLevelHud(eng::World& world) {
   BuildHintHands(world, canvas);
   hud.autoTap = &AutoTapBooster(world, canvas);
   hud.incomeBoost = &IncomeBooster(world, canvas);
+  Label(world, canvas, "SaveNotice", "", {0.5f, 1.0f}, {0.0f, -19.0f}, {1040.0f, 38.0f}, 30)
+      .object()
+      .AddComponent<SaveNotice>();
   return hud;
 }
 

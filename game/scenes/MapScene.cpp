@@ -16,6 +16,7 @@
 #include "game/flow/IslandTap.h"
 #include "game/flow/MapSceneCam.h"
 #include "game/flow/SavedState.h"
+#include "game/presentation/SaveNotice.h"
 #include "game/scenes/CanvasLayers.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
@@ -229,6 +230,9 @@ void BuildMapButtons(eng::World& world, MapSceneCam& cam) {
                              {-265.0f, 360.0f}, {500.0f, 130.0f}, palette::kSpend);
   OnClick(demo, cam, "LoadVehicleDemo", [&world] { world.LoadScene(kVehicleDemoScene); });
   VideoPanel(world, canvas);
+  Label(world, canvas, "SaveNotice", "", {0.5f, 1.0f}, {0.0f, -19.0f}, {1040.0f, 38.0f}, 30)
+      .object()
+      .AddComponent<SaveNotice>();
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ struct JsonFactory {
   std::unique_ptr<PrefStore> Open() {
     return std::make_unique<JsonStore>(saved, [this](const std::string& d) {
       saved = d;
-      return true;
+      return PrefStore::Health::ok;
     });
   }
   void Reopen(std::unique_ptr<PrefStore>& store) {

@@ -20,9 +20,9 @@
 #include "tests/reliability/TempDir.h"
 
 // The real game killed with SIGKILL at seeded moments of a scripted session: each time the store
-// it leaves must open, pass SQLite's integrity check and hold a board and level counter the game
-// committed, and the game must start on it again. TAPDRIVE_CRASH_SEED and TAPDRIVE_CRASH_MOMENTS
-// choose other moments (scripts/crash-test).
+// it leaves must open, pass SQLite's integrity check and hold a level counter the game committed,
+// and the game must start on it again with the board it left. TAPDRIVE_CRASH_SEED and
+// TAPDRIVE_CRASH_MOMENTS choose other moments (scripts/crash-test).
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,14 +164,13 @@ TEST_F(CrashTest, AKillAtAnyMomentLeavesAStoreWithABoardAndLevelTheGameCommitted
     const int to = *code == 0 ? saves : LastMark(out, "saving");
     left.saved = ReadStore(left.run / "data" / "save.db");
     const Saved& s = left.saved;
-    bool board = false, reached = false, shown = false;
+    // The board is saved in every frame that changes it, so between the marks it may hold any
+    // of the session's boards; BoardKillTest follows it frame by frame.
+    bool reached = false, shown = false;
     for (int k = from; k <= to; ++k) {
-      board |= s.board == states[static_cast<size_t>(k)].board;
       reached |= s.reachedLevel == states[static_cast<size_t>(k)].reachedLevel;
       shown |= s.fakeLevelNumber == states[static_cast<size_t>(k)].fakeLevelNumber;
     }
-    EXPECT_TRUE(board) << "the board is none the game saved between saves " << from << " and " << to
-                       << ": " << nlohmann::json(s.board);
     EXPECT_TRUE(reached) << "reachedLevel " << s.reachedLevel << " between saves " << from
                          << " and " << to;
     EXPECT_TRUE(shown) << "fakeLevelNumber " << s.fakeLevelNumber << " between saves " << from

@@ -92,4 +92,52 @@ TEST_F(LogFileTest, AFileReopenedNearItsLimitRollsOverAtTheNextLine) {
   EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"next run", "goes on"}));
 }
 
+// A repeat count belongs with the line it counts: one that no longer fits the old file is left
+// out of the files rather than heading the new one.
+TEST_F(LogFileTest, AFileStartedByARolloverBeginsWithARealLine) {
+  eng::Log::SetFileLimit(100);
+  for (const int room : {0, 20, 21}) {
+    SCOPED_TRACE(room);
+    eng::Log::SetFile("");
+    reliability::fs::remove(file);
+    ASSERT_TRUE(eng::Log::SetFile(file.string()));
+    // Two lines leave `room` bytes in the file, the second one coming three times; the next
+    // line cannot fit after its count (21 bytes).
+    eng::Log::Write(std::string(static_cast<size_t>(88 - room), 'f'));
+    for (int i = 0; i < 3; ++i)
+      eng::Log::Write("again 1234");
+    const std::string next = "next " + std::string(74, 'n');
+    eng::Log::Write(next);
+    const std::vector<std::string> current = ReadLines(file);
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.front(), next);
+    const std::vector<std::string> old = ReadLines(file.string() + ".1");
+    ASSERT_FALSE(old.empty());
+    EXPECT_EQ(old.back(), room >= 21 ? "… repeated 2 times" : "again 1234");
+  }
+}
+
+// While the save has no room the file gets nothing; afterwards one line says how much it missed,
+// and a repeat that spans the gap is not counted against a line the file never got.
+TEST_F(LogFileTest, WhileTheDiskIsYieldedLinesAreLeftOutAndCountedOnce) {
+  eng::LogCapture capture;
+  eng::Log::Write("before");
+  eng::Log::YieldDisk(true);
+  EXPECT_TRUE(eng::Log::DiskYielded());
+  eng::Log::Write("while full");
+  eng::Log::Write("while full");
+  eng::Log::Write("also while full");
+  eng::Log::YieldDisk(false);
+  eng::Log::Write("also while full");
+  eng::Log::Write("after");
+  EXPECT_FALSE(eng::Log::DiskYielded());
+  EXPECT_EQ(
+      ReadLines(file),
+      (std::vector<std::string>{
+          "before", "log: writing again; 3 lines were left out while the save needed the room",
+          "also while full", "after"}));
+  EXPECT_EQ(capture.Count("while full"), 4u) << "tests and stderr still see every line";
+  EXPECT_EQ(capture.Count("writing again"), 0u);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,65 @@ TEST(TelemetryFileTest, TheFileRollsOverAtItsLimitWithWholeJsonLines) {
     again.Write(Record(frame));
   EXPECT_EQ(Frames(path.string() + ".1"), (std::vector<uint64_t>{109, 110, 111}));
   EXPECT_EQ(Frames(path), (std::vector<uint64_t>{112}));
+}
+
+// A crash mid-line leaves a torn tail; the next run cuts it before it appends, so its first
+// line does not join the torn one.
+TEST(TelemetryFileTest, OpeningCutsATornTailBackToTheLastWholeLine) {
+  eng::Log::SetEcho(false);
+  const std::string whole = game::FormatTelemetryLine(Record(1)) + "\n";
+  const std::string second = game::FormatTelemetryLine(Record(2));
+  const struct {
+    const char* name;
+    std::string content;
+    std::vector<uint64_t> kept;
+    bool cut;
+  } cases[] = {
+      {"no newline", whole + second.substr(0, 20), {1}, true},
+      {"newline but not JSON", whole + second.substr(0, 20) + "\n", {1}, true},
+      {"only a torn line", second.substr(0, 20), {}, true},
+      {"whole", whole + second + "\n", {1, 2}, false},
+      {"empty", "", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto path = dir / "telemetry.jsonl";
+    std::ofstream(path, std::ios::binary) << c.content;
+    eng::LogCapture log;
+    {
+      game::TelemetryFile file(path.string());
+      file.Write(Record(3));
+    }
+    std::vector<uint64_t> want = c.kept;
+    want.push_back(3);
+    EXPECT_EQ(Frames(path), want);
+    EXPECT_EQ(log.Count("cut a torn last line"), c.cut ? 1u : 0u);
+  }
+}
+
+// While the save needs the disk, records are left out; the first one after is preceded by one
+// line that says how many.
+TEST(TelemetryFileTest, RecordsLeftOutWhileTheDiskIsYieldedAreCountedInOneResumedLine) {
+  eng::Log::SetEcho(false);
+  TempDir dir;
+  const auto path = dir / "telemetry.jsonl";
+  game::TelemetryFile file(path.string());
+  file.Write(Record(1));
+  eng::Log::YieldDisk(true);
+  file.Write(Record(2));
+  file.Write(Record(3));
+  eng::Log::YieldDisk(false);
+  file.Write(Record(4));
+  file.Write(Record(5));
+  const std::vector<std::string> lines = ReadLines(path);
+  ASSERT_EQ(lines.size(), 4u);
+  const auto resumed = nlohmann::json::parse(lines[1]);
+  EXPECT_EQ(resumed["service"], "telemetry");
+  EXPECT_EQ(resumed["operation"], "resumed");
+  EXPECT_EQ(resumed["left_out"], 2);
+  EXPECT_EQ(resumed["frame"], 4);
+  EXPECT_EQ(Frames(path), (std::vector<uint64_t>{1, 4, 4, 5}));
 }
 
 }  // namespace

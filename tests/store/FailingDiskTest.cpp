@@ -71,6 +71,10 @@ TEST_P(FailingDiskTest, TheGameGoesOnInMemoryLogsOnceAndRetriesUntilTheDiskWorks
   }
   EXPECT_GT(vfs_.failures(), 1) << "every frame tries again";
   EXPECT_FALSE(store->WaitUntilSynced()) << "a wait for the sync ends on a failing disk";
+  // A full disk also quiets the log and telemetry, so the room that comes back is the save's.
+  const bool full = c.code == SQLITE_FULL;
+  EXPECT_EQ(store->health(), full ? PrefStore::Health::full : PrefStore::Health::failed);
+  EXPECT_EQ(Log::DiskYielded(), full);
   ASSERT_EQ(cap.Lines().size(), 1u);
   EXPECT_NE(cap.Lines()[0].find("Save store: could not"), std::string::npos) << cap.Lines()[0];
   {
@@ -83,6 +87,8 @@ TEST_P(FailingDiskTest, TheGameGoesOnInMemoryLogsOnceAndRetriesUntilTheDiskWorks
   PlayFrame(*store, 6);
   EXPECT_EQ(cap.Lines().size(), 2u);
   EXPECT_EQ(cap.Count("works again"), 1u);
+  EXPECT_EQ(store->health(), PrefStore::Health::ok);
+  EXPECT_FALSE(Log::DiskYielded());
   EXPECT_TRUE(store->WaitUntilSynced());
   store.reset();
   store = SqliteStore::Open(path_);
@@ -102,6 +108,7 @@ TEST_P(FailingDiskTest, ClosingWhileTheDiskFailsKeepsTheLastGoodCommit) {
   PlayFrame(*store, 3);
   PlayFrame(*store, 4);
   store.reset();
+  EXPECT_FALSE(Log::DiskYielded()) << "a closed store needs no room";
   vfs_.Heal();
 
   RawDb reopened(path_);

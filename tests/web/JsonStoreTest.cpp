@@ -2,6 +2,8 @@
 // saves, what it does with a document it cannot read, and a save the browser refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,11 +17,14 @@ namespace {
 
 struct Saves {
   std::vector<std::string> documents;
-  bool accept = true;
+  // What the storage answers; anything but ok refuses the document.
+  PrefStore::Health answer = PrefStore::Health::ok;
+  int tries = 0;
   JsonStore::Save Sink() {
     return [this](const std::string& d) {
-      if (accept) documents.push_back(d);
-      return accept;
+      ++tries;
+      if (answer == PrefStore::Health::ok) documents.push_back(d);
+      return answer;
     };
   }
 };
@@ -112,27 +117,49 @@ TEST(JsonStoreTest, AnIntegerOutsideThe32BitRangeIsRefusedNamingItsKey) {
   }
 }
 
-// Storage full or off: the change stays pending and each commit tries again, with one log
-// line for the run of refusals.
-TEST(JsonStoreTest, ARefusedSaveIsCountedAndTriedAgainAtTheNextCommit) {
-  Saves saves;
-  saves.accept = false;
-  LogCapture log;
-  JsonStore store("", saves.Sink());
-  store.SetFloat("money", 12.0f);
-  store.Commit();
-  store.Commit();
-  EXPECT_EQ(store.failedSaves(), 2);
-  EXPECT_EQ(store.GetFloat("money"), 12.0f);
-  EXPECT_EQ(log.Count("could not be kept"), 1u);
+// Storage full or blocked: the change stays pending, the notice can tell why, and the commits
+// try again backing off (not every frame), with one log line per kind of refusal.
+TEST(JsonStoreTest, ARefusedSaveIsKeptPendingAndTriedAgainBackingOff) {
+  for (const PrefStore::Health refusal : {PrefStore::Health::full, PrefStore::Health::blocked}) {
+    SCOPED_TRACE(static_cast<int>(refusal));
+    Saves saves;
+    saves.answer = refusal;
+    double now = 100.0;
+    LogCapture log;
+    JsonStore store("", saves.Sink(), [&now] { return now; });
+    store.SetFloat("money", 12.0f);
+    store.Commit();
+    EXPECT_EQ(store.health(), refusal);
+    // A frame's worth of time each, over the whole backoff: 0.25 s, doubling to 4 s.
+    std::vector<double> triedAt;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+      now += 1.0 / 60.0;
+      const int before = saves.tries;
+      store.Commit();
+      if (saves.tries > before) triedAt.push_back(now);
+    }
+    ASSERT_GE(triedAt.size(), 6u);
+    for (size_t i = 1; i < triedAt.size(); ++i) {
+      const double gap = triedAt[i] - triedAt[i - 1];
+      EXPECT_GE(gap, std::min(JsonStore::kFirstRetry * std::pow(2.0, i), JsonStore::kLongestRetry));
+      EXPECT_LE(gap, JsonStore::kLongestRetry + 0.05);
+    }
+    EXPECT_EQ(store.GetFloat("money"), 12.0f);
+    EXPECT_EQ(log.Count("could not be kept"), 1u);
+    EXPECT_EQ(store.failedSaves(), saves.tries);
 
-  saves.accept = true;
-  store.Commit();
-  ASSERT_EQ(saves.documents.size(), 1u);
-  EXPECT_EQ(JsonStore(saves.documents.back(), nullptr).GetFloat("money"), 12.0f);
-  store.Commit();
-  EXPECT_EQ(saves.documents.size(), 1u);
-  EXPECT_EQ(store.failedSaves(), 2);
+    // A page going hidden tries at once; the storage taking it again clears the health.
+    saves.answer = PrefStore::Health::ok;
+    store.Sync();
+    EXPECT_EQ(store.health(), PrefStore::Health::ok);
+    ASSERT_EQ(saves.documents.size(), 1u);
+    EXPECT_EQ(JsonStore(saves.documents.back(), nullptr).GetFloat("money"), 12.0f);
+    EXPECT_EQ(log.Count("takes the save again"), 1u);
+    store.SetFloat("money", 13.0f);
+    store.Commit();
+    EXPECT_EQ(saves.documents.size(), 2u) << "an ok storage is tried at every commit";
+    EXPECT_EQ(log.Lines().size(), 2u);
+  }
 }
 
 }  // namespace

@@ -59,8 +59,10 @@ def serve(directory):
     return server
 
 
-def phone():
+def phone(prefs=None):
     options = Options()
+    if prefs:
+        options.add_experimental_option("prefs", prefs)
     options.binary_location = "/usr/bin/chromium"
     for arg in ("--headless=new", "--no-sandbox", "--enable-unsafe-swiftshader",
                 "--use-angle=swiftshader", "--disable-dev-shm-usage",
@@ -72,12 +74,15 @@ def phone():
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
-class PhoneBrowserTest(unittest.TestCase):
+class PhoneSession(unittest.TestCase):
+    """The bundle served and one phone browser for a class of tests, with `prefs` of its own."""
+    prefs = None
+
     @classmethod
     def setUpClass(cls):
         cls.server = serve(BUNDLE)
         cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
-        cls.driver = phone()
+        cls.driver = phone(cls.prefs)
 
     @classmethod
     def tearDownClass(cls):
@@ -138,6 +143,9 @@ class PhoneBrowserTest(unittest.TestCase):
         print(f"first frame {s['firstFrameMs']:.0f} ms after the page's start", file=sys.stderr)
         return s
 
+
+
+class PhoneBrowserTest(PhoneSession):
     def test_a_phone_plays_and_keeps_its_progress(self):
         s = self.load()
         self.assertEqual(s["css"], [WIDTH, HEIGHT])
@@ -218,6 +226,56 @@ class PhoneBrowserTest(unittest.TestCase):
             "return typeof window.tapdrive.state === 'function' && "
             "Object.isFrozen(window.tapdrive);")
         self.assertIs(intact, True)
+
+
+# Fills the page's origin's localStorage to the last character, from a page of the same origin.
+FILL_STORAGE = """
+let n = 0;
+for (let size = 1 << 20; size >= 1; size >>= 1) {
+  const text = 'x'.repeat(size);
+  for (;;) {
+    try { window.localStorage.setItem('filler' + n++, text); } catch (e) { break; }
+  }
+}
+return n;
+"""
+
+
+class StorageRefused(PhoneSession):
+    """Storage blocked by the browser, or full: the notice says so, the game plays on, and the
+    log has one line for it however many frames retry."""
+
+    def refused(self, says):
+        s = self.load()
+        s = self.wait_for("the notice", lambda s: s.get("saveNotice"))
+        self.assertIn("Progress is not being saved", s["saveNotice"])
+        self.assertIn(says, s["saveNotice"])
+        s = self.wait_for("the buy button", lambda s: s["targets"]["buy"] is not None)
+        start = s["frames"]
+        s = self.wait_for("the splash to go", lambda s: s["frames"] > start + 10)
+        self.frame = 0.2
+        self.tap(s["targets"]["buy"])
+        s = self.wait_for("an upgrader on the board", lambda s: s["spawned"] == 1)
+        s = self.wait_frames(30)
+        self.assertIn(says, s["saveNotice"])
+        # Backing off: far fewer tries than frames.
+        self.assertLess(s["failedSaves"], max(10, s["frames"] // 10))
+        lines = [e["message"] for e in self.driver.get_log("browser")]
+        self.assertEqual(sum("could not be kept" in l for l in lines), 1, lines[-20:])
+
+
+class StorageBlockedTest(StorageRefused):
+    prefs = {"profile.default_content_setting_values.cookies": 2}
+
+    def test_blocked_storage_is_shown_and_play_goes_on(self):
+        self.refused("storage is blocked in this browser")
+
+
+class StorageFullTest(StorageRefused):
+    def test_full_storage_is_shown_and_play_goes_on(self):
+        self.driver.get(self.url.replace("index.html", "no-such-page"))
+        self.assertGreater(self.driver.execute_script(FILL_STORAGE), 0)
+        self.refused("the device is full")
 
 
 if __name__ == "__main__":

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 
-#include "engine/core/Log.h"
-
 // clang-format off
 // A malloc'd copy of the stored string, or null.
 EM_JS(char*, tapdrive_storage_load, (const char* key), {
@@ -22,12 +20,16 @@ EM_JS(char*, tapdrive_storage_load, (const char* key), {
   return out;
 });
 
+// 0 kept, 1 full, 2 blocked: browsers name a full storage in several ways, and anything else
+// thrown (a SecurityError reaching localStorage at all) means storage is off for the page.
 EM_JS(int, tapdrive_storage_keep, (const char* key, const char* value), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-    return 1;
-  } catch (e) {
     return 0;
+  } catch (e) {
+    const full = e && (e.name === 'QuotaExceededError' ||
+                       e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22 || e.code === 1014);
+    return full ? 1 : 2;
   }
 });
 // clang-format on
@@ -42,10 +44,15 @@ std::string LoadFromBrowser(const std::string& key) {
   return out;
 }
 
-bool KeepInBrowser(const std::string& key, const std::string& value) {
-  if (tapdrive_storage_keep(key.c_str(), value.c_str())) return true;
-  Log::Write("the browser's storage did not take '" + key + "' (full or turned off)");
-  return false;
+PrefStore::Health KeepInBrowser(const std::string& key, const std::string& value) {
+  switch (tapdrive_storage_keep(key.c_str(), value.c_str())) {
+    case 0:
+      return PrefStore::Health::ok;
+    case 1:
+      return PrefStore::Health::full;
+    default:
+      return PrefStore::Health::blocked;
+  }
 }
 
 }  // namespace eng
