@@ -25,7 +25,7 @@ void CarScript::Reflect(eng::FieldVisitor& v) {
       "lowPitch", lowPitch)("highPitch", highPitch)("numGears", numGears)("rpm", rpm)(
       "currentGear", currentGear)("currentGearPerc", currentGearPerc)("maxSpeed", maxSpeed)(
       "skidTrailTemplate", skidTrailTemplate)("skidTrails", skidTrails)(
-      "smokeTemplate", smokeTemplate)("skidSmoke", skidSmoke)("touch", touch);
+      "smokeTemplate", smokeTemplate)("skidSmoke", skidSmoke)("touch", touch)("position", position);
 }
 
 float CarScript::currentSpeed() const {
@@ -52,6 +52,7 @@ void CarScript::Tick() {
     return std::fabs(finger) > std::fabs(key) ? finger : key;
   };
   Go(axis("Vertical"), axis("Horizontal"), axis("Jump"));
+  position = transform().position();
   CalculateEngineSound();
   CheckForSkid();
 }

@@ -50,6 +50,8 @@ class CarScript : public eng::ComponentOf<CarScript> {
   eng::List<eng::Ptr<eng::ParticleSystem>> skidSmoke =
       eng::List<eng::Ptr<eng::ParticleSystem>>(kWheels);
   eng::Ptr<TouchControls> touch;
+  // Where the body was at the last tick, for scripts to read back.
+  glm::vec3 position{0.0f};
 
   void Reflect(eng::FieldVisitor& v) override;
 
