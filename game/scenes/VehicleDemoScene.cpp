@@ -415,6 +415,7 @@ void Interface(eng::World& w, CarScript& car, BackToMap& exit) {
 
   eng::Button& map = Button(w, canvas, "MapButton", "Map", {0.0f, 1.0f}, {145.0f, -125.0f},
                             {230.0f, 130.0f}, palette::kSpend);
+  map.object().GetComponentInChildren<eng::Text>()->minFontSize = kMinFont;
   OnClick(map, exit, "Leave", [&exit] { exit.Leave(); });
 
   eng::SceneObject& help =
