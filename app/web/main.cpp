@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/fx/AudioMixer.h"
+#include "engine/fx/MeshRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebCanvas.h"
@@ -25,6 +26,7 @@
 #include "engine/runner/Scenario.h"
 #include "engine/store/JsonStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameplayController.h"
@@ -32,6 +34,7 @@
 #include "game/car/CarLevelManager.h"
 #include "game/flow/SavedState.h"
 #include "game/presentation/SaveNotice.h"
+#include "game/presentation/demo/CarScript.h"
 #include "game/scenes/GameSetup.h"
 #include "game/services/AdService.h"
 #include "game/services/PublisherAnalytics.h"
@@ -74,7 +77,23 @@ nlohmann::json OnScreen(const Game& g, const eng::SceneObject& o) {
   return CssPoint(g, {p.x, p.y});
 }
 
-// Where a test's finger goes: the buy button, the first upgrader on the board, the car.
+// The centre of every shown button and hold button, by its object's name.
+nlohmann::json Buttons(const Game& g) {
+  nlohmann::json out = nlohmann::json::object();
+  auto add = [&](const eng::Component* c) {
+    const auto* rect = c->object().GetComponent<eng::RectTransform>();
+    if (rect && c->isActiveAndEnabled())
+      out[c->object().name()] = CssPoint(g, rect->screenRect().center());
+  };
+  for (const eng::Button* b : g.world->FindObjectsOfType<eng::Button>())
+    add(b);
+  for (const eng::HoldButton* b : g.world->FindObjectsOfType<eng::HoldButton>())
+    add(b);
+  return out;
+}
+
+// Where a test's finger goes: the buy button, the first upgrader on the board, the car, and
+// every button by name.
 nlohmann::json Targets(const Game& g) {
   nlohmann::json out = {{"buy", nullptr}, {"upgrader", nullptr}, {"car", nullptr}};
   eng::World& w = *g.world;
@@ -93,6 +112,7 @@ nlohmann::json Targets(const Game& g) {
   }
   if (auto* car = w.FindObjectOfType<game::CarLevelManager>())
     out["car"] = OnScreen(g, car->object());
+  out["buttons"] = Buttons(g);
   return out;
 }
 
@@ -119,6 +139,17 @@ const std::string& State(Game& g) {
   }
   if (auto* car = g.world->FindObjectOfType<game::CarLevelManager>()) {
     s["car"] = {{"level", car->carLevel}, {"nitro", car->nitroLevel}};
+  }
+  // The test drive's car: where it is, its front wheels' steering and its lamps.
+  if (auto* demo = g.world->FindObjectOfType<game::CarScript>()) {
+    const glm::vec3 p = demo->transform().position();
+    const eng::WheelCollider* front = demo->WCs.empty() ? nullptr : demo->WCs[0].get();
+    const auto* headlights = g.world->FindPath("Car/HeadLights");
+    const auto* lamps = headlights ? headlights->GetComponent<eng::MeshRenderer>() : nullptr;
+    s["testDrive"] = {{"position", {p.x, p.y, p.z}},
+                      {"steer", front ? front->steerAngle : 0.0f},
+                      {"braking", demo->brakeLight && demo->brakeLight->activeSelf()},
+                      {"headlights", lamps && lamps->enabled()}};
   }
   g.state = s.dump();
   return g.state;

@@ -59,6 +59,13 @@ void Move(ScenarioContext& ctx, glm::vec2 to, long frames) {
   }
 }
 
+int Finger(const std::string& s) {
+  const float v = Number(s, "FINGER");
+  if (v < 0.0f || v > 9.0f || v != std::floor(v))
+    throw ScenarioError("FINGER must be a whole number from 0 to 9, not '" + s + "'");
+  return static_cast<int>(v);
+}
+
 Key KeyArg(const std::string& name) {
   Key k;
   if (!KeyFromName(name, k)) throw ScenarioError("no key named '" + name + "'");
@@ -85,6 +92,19 @@ void AddInputCommands(CommandTable& s) {
     input.FeedPointer(0, at, false);
     ctx.advanceFrames(1);
   });
+  // Another finger beside the primary one, for holding two things at once.
+  s.AddCommand(
+      "press-finger", 3, 3, "press-finger FINGER X Y", [](ScenarioContext& ctx, const Args& a) {
+        InputOf(ctx).FeedPointer(Finger(a[0]), {Number(a[1], "X"), Number(a[2], "Y")}, true);
+        ctx.advanceFrames(1);
+      });
+  s.AddCommand("release-finger", 1, 1, "release-finger FINGER",
+               [](ScenarioContext& ctx, const Args& a) {
+                 Input& input = InputOf(ctx);
+                 const int finger = Finger(a[0]);
+                 input.FeedPointer(finger, input.fedPosition(finger), false);
+                 ctx.advanceFrames(1);
+               });
   s.AddCommand("press-object", 1, 1, "press-object PATH",
                [](ScenarioContext& ctx, const Args& a) { Press(ctx, ObjectOnScreen(ctx, a[0])); });
   s.AddCommand("move-object", 2, 2, "move-object PATH N", [](ScenarioContext& ctx, const Args& a) {

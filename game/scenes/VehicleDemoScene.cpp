@@ -13,6 +13,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "game/presentation/demo/AutoTapper.h"
@@ -31,8 +33,10 @@
 #include "game/presentation/demo/EnableScriptLeft.h"
 #include "game/presentation/demo/EnableScriptRight.h"
 #include "game/presentation/demo/EnableSound.h"
+#include "game/presentation/demo/LevelTitleHider.h"
 #include "game/presentation/demo/NewBehaviourScript.h"
 #include "game/presentation/demo/SlowmoToggler.h"
+#include "game/presentation/demo/TouchControls.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
 #include "game/scenes/Shapes.h"
@@ -59,6 +63,18 @@ constexpr float kGroundSize = 240.0f;
 constexpr float kWheelRadius = 0.36f;
 constexpr float kDoorOpenDegrees = -65.0f;
 constexpr float kDoorSwingSeconds = 0.6f;
+
+// The interface in reference pixels of a canvas at least 1080 x 1920.
+const glm::vec4 kSteer{0.42f, 0.50f, 0.66f, 0.95f};
+constexpr glm::vec2 kPad{230.0f, 230.0f};
+constexpr glm::vec2 kSwitchSize{240.0f, 120.0f};
+constexpr float kMargin = 30.0f;
+constexpr float kGap = 20.0f;
+// Above the pedals, so the columns never reach them.
+constexpr float kSwitchBottom = 520.0f;
+constexpr int kPadFont = 80;
+constexpr int kSwitchFont = 40;
+constexpr int kMinFont = 30;
 
 // A solid box that draws itself: the ground, ramps and cones' bases.
 eng::SceneObject& Solid(eng::World& w, eng::SceneObject& parent, const std::string& name,
@@ -294,35 +310,126 @@ void ChaseCam(eng::World& w, eng::SceneObject& car) {
   cam.AddComponent<ChaseCamera>().target = &car;
 }
 
-void Interface(eng::World& w) {
+// A pedal or steering pad: held while a finger stays on it, several at once.
+eng::HoldButton& Pad(eng::World& w, eng::SceneObject& canvas, const std::string& name,
+                     const std::string& label, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
+                     glm::vec4 color) {
+  eng::SceneObject& pad = prefab::Element(w, canvas, name, anchor, offset, size);
+  pad.AddComponent<eng::Image>().color = color;
+  prefab::Label(w, pad, "Text", label, {0.5f, 0.5f}, {}, size, kPadFont).minFontSize = kMinFont;
+  return pad.AddComponent<eng::HoldButton>();
+}
+
+// A switch in one of the two side columns: column -1 on the left, 1 on the right; row 0 lowest.
+eng::Button& Switch(eng::World& w, eng::SceneObject& canvas, const std::string& name,
+                    const std::string& label, float column, int row) {
+  const glm::vec2 anchor{column < 0.0f ? 0.0f : 1.0f, 0.0f};
+  const glm::vec2 offset{
+      -column * (kMargin + 0.5f * kSwitchSize.x),
+      kSwitchBottom + (kSwitchSize.y + kGap) * static_cast<float>(row) + 0.5f * kSwitchSize.y};
+  eng::Button& button = prefab::Button(w, canvas, name, label, anchor, offset, kSwitchSize, kBlue);
+  auto& text = *button.object().GetComponentInChildren<eng::Text>();
+  text.object().GetComponent<eng::RectTransform>()->sizeDelta = kSwitchSize - glm::vec2(24.0f);
+  text.fontSize = kSwitchFont;
+  text.minFontSize = kMinFont;
+  return button;
+}
+
+void Switches(eng::World& w, eng::SceneObject& canvas) {
+  using prefab::OnClick;
+  auto& headlight = *w.FindObjectOfType<EnableHeadlight>();
+  auto& headlamp = *w.FindObjectOfType<EnableHeadlamp>();
+  OnClick(Switch(w, canvas, "LightsButton", "Lights H", -1.0f, 3), headlight, "Switch",
+          [&headlight, &headlamp] {
+            headlight.Switch();
+            headlamp.Switch();
+          });
+  auto& fog = *w.FindObjectOfType<EnableFoglight>();
+  OnClick(Switch(w, canvas, "FogButton", "Fog F", -1.0f, 2), fog, "Switch",
+          [&fog] { fog.Switch(); });
+  auto& hazards = *w.FindObjectOfType<EnableScript>();
+  auto& sound = *w.FindObjectOfType<EnableSound>();
+  OnClick(Switch(w, canvas, "HazardsButton", "Hazards P", -1.0f, 1), hazards, "Switch",
+          [&hazards, &sound] {
+            hazards.Switch();
+            sound.Switch();
+          });
+  auto& door = *w.FindObjectOfType<DoorLeft>();
+  OnClick(Switch(w, canvas, "DoorButton", "Door O C", -1.0f, 0), door, "Swing",
+          [&door] { door.Swing(); });
+  auto& left = *w.FindObjectOfType<EnableScriptLeft>();
+  auto& right = *w.FindObjectOfType<EnableScriptRight>();
+  OnClick(Switch(w, canvas, "SignalLeftButton", "< Signal Q", 1.0f, 3), left, "Switch",
+          [&left] { left.Switch(); });
+  OnClick(Switch(w, canvas, "SignalsButton", "Signals T", 1.0f, 2), left, "Switch",
+          [&left, &right] {
+            left.Switch();
+            right.Switch();
+          });
+  OnClick(Switch(w, canvas, "SignalRightButton", "Signal > E", 1.0f, 1), right, "Switch",
+          [&right] { right.Switch(); });
+}
+
+void SlowMotion(eng::World& w, eng::SceneObject& canvas) {
   using namespace prefab;
-  eng::SceneObject& canvas = Canvas(w, "DemoCanvas");
-  canvas.AddComponent<AutoTapper>();
   auto& slowmo = canvas.AddComponent<SlowmoToggler>();
-  eng::Button& button = Button(w, canvas, "SlowmoToggle", "Slow motion", {1.0f, 1.0f},
-                               {-230.0f, -240.0f}, {400.0f, 120.0f}, kBlue);
+  eng::Button& button = Switch(w, canvas, "SlowmoToggle", "Slow", 1.0f, 0);
+  // The label moves right to make room for the check box.
+  auto& label = *button.object()
+                     .GetComponentInChildren<eng::Text>()
+                     ->object()
+                     .GetComponent<eng::RectTransform>();
+  label.sizeDelta = {kSwitchSize.x - 90.0f, kSwitchSize.y};
+  label.SetAnchoredPosition({35.0f, 0.0f});
   eng::SceneObject& box =
-      Element(w, button.object(), "Box", {0.0f, 0.5f}, {-50.0f, 0.0f}, {64.0f, 64.0f});
+      Element(w, button.object(), "Box", {0.0f, 0.5f}, {50.0f, 0.0f}, {64.0f, 64.0f});
   box.AddComponent<eng::Image>().color = palette::kStripe;
   eng::SceneObject& mark = Element(w, box, "Checkmark", {0.5f, 0.5f}, {}, {40.0f, 40.0f});
   mark.AddComponent<eng::Image>().color = palette::kGold;
   auto& toggle = button.object().AddComponent<eng::Toggle>();
   toggle.graphic = &mark;
   toggle.onValueChanged.Add(slowmo, "Slowmo", [&slowmo](bool on) { slowmo.Slowmo(on); });
+}
 
-  eng::SceneObject& help = Panel(w, canvas, "Help", kPanel);
-  auto& rect = *help.GetComponent<eng::RectTransform>();
-  rect.anchorMin = {0.0f, 0.0f};
-  rect.anchorMax = {1.0f, 0.0f};
-  rect.sizeDelta = {0.0f, 230.0f};
-  rect.SetAnchoredPosition({0.0f, 115.0f});
-  help.GetComponent<eng::Image>()->raycastTarget = false;
+// Thumb reach on a phone held upright: steering bottom left, pedals bottom right, switches in
+// columns up the sides clear of the car, the way back and the help at the top.
+void Interface(eng::World& w, CarScript& car, BackToMap& exit) {
+  using namespace prefab;
+  eng::SceneObject& canvas = Canvas(w, "DemoCanvas");
+  // Tall phones widen nothing: the pads keep their size and their gaps at every height.
+  canvas.GetComponent<eng::Canvas>()->screenMatchMode = eng::ScreenMatchMode::Expand;
+  canvas.AddComponent<AutoTapper>();
+  canvas.AddComponent<LevelTitleHider>();
+  auto& touch = canvas.AddComponent<TouchControls>();
+  touch.left = &Pad(w, canvas, "SteerLeft", "<", {0.0f, 0.0f}, {145.0f, 175.0f}, kPad, kSteer);
+  touch.right = &Pad(w, canvas, "SteerRight", ">", {0.0f, 0.0f}, {395.0f, 175.0f}, kPad, kSteer);
+  touch.brake =
+      &Pad(w, canvas, "Brake", "Brake", {1.0f, 0.0f}, {-395.0f, 175.0f}, kPad, palette::kDanger);
+  touch.reverse = &Pad(w, canvas, "Reverse", "Reverse", {1.0f, 0.0f}, {-395.0f, 385.0f},
+                       {kPad.x, 150.0f}, palette::kDecline);
+  touch.throttle = &Pad(w, canvas, "Throttle", "Go", {1.0f, 0.0f}, {-145.0f, 260.0f},
+                        {kPad.x, 400.0f}, palette::kGo);
+  car.touch = &touch;
+  Switches(w, canvas);
+  SlowMotion(w, canvas);
+
+  eng::Button& map = Button(w, canvas, "MapButton", "Map", {0.0f, 1.0f}, {145.0f, -125.0f},
+                            {230.0f, 130.0f}, palette::kSpend);
+  map.object().GetComponentInChildren<eng::Text>()->minFontSize = kMinFont;
+  OnClick(map, exit, "Leave", [&exit] { exit.Leave(); });
+
+  eng::SceneObject& help =
+      Element(w, canvas, "Help", {1.0f, 1.0f}, {-410.0f, -145.0f}, {760.0f, 170.0f});
+  auto& panel = help.AddComponent<eng::Image>();
+  panel.color = kPanel;
+  panel.raycastTarget = false;
   help.AddComponent<DiceRewardButton>();
   Label(w, help, "Text",
-        "Arrows or WASD drive, Space brakes\n"
-        "H lights, F fog, P hazards and sound\n"
-        "Q E T blinkers, O C door, Esc map",
-        {0.5f, 0.5f}, {}, {1040.0f, 220.0f}, 40);
+        "Hold Go to drive, < > to steer,\n"
+        "Brake to stop, Map to leave.\n"
+        "Keys: arrows or WASD, Space, Esc",
+        {0.5f, 0.5f}, {}, {730.0f, 160.0f}, 40)
+      .minFontSize = kMinFont;
 }
 
 }  // namespace
@@ -331,8 +438,8 @@ void BuildVehicleDemoScene(eng::World& world) {
   Scenery(world);
   eng::SceneObject& car = Car(world);
   ChaseCam(world, car);
-  Interface(world);
-  world.CreateObject("DemoExit").AddComponent<BackToMap>();
+  auto& exit = world.CreateObject("DemoExit").AddComponent<BackToMap>();
+  Interface(world, *car.GetComponent<CarScript>(), exit);
 }
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -10,8 +13,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/presentation/demo/CarScript.h"
 #include "game/presentation/demo/EnableLights.h"
@@ -309,6 +315,46 @@ TEST(BlinkerSwitchTest, KeysFlipTheBlinkerAndDarkenTheLamp) {
   d.PressAndRelease(eng::Key::P);
   EXPECT_TRUE(hazards.enabled());
   EXPECT_FALSE(lamp("Car/Hazards"));
+}
+
+// Upright phones from 3:4 to 9:21 and one on its side: every control on screen and none over
+// another; 1080 wide, each at least 120 px and its text at least 24 px.
+TEST(TouchControlsTest, EveryControlFitsTheScreenApartAndLargeEnough) {
+  DemoWorld d;
+  std::vector<eng::RectTransform*> controls;
+  for (auto* b : d.world.FindObjectsOfType<eng::Button>())
+    controls.push_back(b->object().GetComponent<eng::RectTransform>());
+  for (auto* b : d.world.FindObjectsOfType<eng::HoldButton>())
+    controls.push_back(b->object().GetComponent<eng::RectTransform>());
+  ASSERT_EQ(controls.size(), 14u) << "8 switches, Map and 5 pads";
+  for (glm::vec2 screen : {glm::vec2(1080, 1920), glm::vec2(1080, 2400), glm::vec2(1080, 2520),
+                           glm::vec2(1536, 2048), glm::vec2(2400, 1080)}) {
+    d.input->SetScreenSize(screen);
+    d.Frames(1);
+    const bool phoneWidth = screen.x == 1080.0f;
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const eng::ScreenRect r = controls[i]->screenRect();
+      const std::string name = controls[i]->object().name();
+      EXPECT_GE(r.min.x, 0.0f) << name;
+      EXPECT_GE(r.min.y, 0.0f) << name;
+      EXPECT_LE(r.max().x, screen.x) << name;
+      EXPECT_LE(r.max().y, screen.y) << name;
+      const auto* text = controls[i]->object().GetComponentInChildren<eng::Text>();
+      ASSERT_NE(text, nullptr) << name;
+      if (phoneWidth) {
+        EXPECT_GE(std::min(r.size.x, r.size.y), 120.0f) << name;
+        const float scale = r.size.x / controls[i]->size().x;
+        EXPECT_GE(static_cast<float>(text->minFontSize) * scale, 24.0f) << name;
+      }
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        const eng::ScreenRect o = controls[j]->screenRect();
+        const bool apart = r.max().x <= o.min.x || o.max().x <= r.min.x || r.max().y <= o.min.y ||
+                           o.max().y <= r.min.y;
+        EXPECT_TRUE(apart) << name << " over " << controls[j]->object().name() << " at " << screen.x
+                           << " x " << screen.y;
+      }
+    }
+  }
 }
 
 TEST(DoorLeftTest, OOpensAndCCloses) {

@@ -23,12 +23,15 @@ struct DataDir {
   ~DataDir() { fs::remove_all(path); }
 };
 
-TEST(VehicleDemoSceneTest, TheScenarioDrivesTheDemoCar) {
+// By keys, and by touch alone as on a phone.
+TEST(VehicleDemoSceneTest, TheScenariosDriveTheDemoCar) {
   DataDir data;
-  const auto r = RunGame(
-      "--scene 1 --script " + std::string(TAPDRIVE_TEST_DATA) + "/scenarios/vehicle_demo.txt",
-      data.path);
-  EXPECT_EQ(r.code, 0) << r.output;
+  for (const char* name : {"vehicle_demo.txt", "test_drive_touch.txt"}) {
+    fs::remove_all(data.path);
+    const auto r = RunGame(
+        "--scene 1 --script " + std::string(TAPDRIVE_TEST_DATA) + "/scenarios/" + name, data.path);
+    EXPECT_EQ(r.code, 0) << name << "\n" << r.output;
+  }
 }
 
 TEST(VehicleDemoSceneTest, SceneFlagTakesABuildIndexOfTheBuildList) {

@@ -18,6 +18,7 @@ from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_actions import PointerActions
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 
 BUNDLE = sys.argv.pop(1) if len(sys.argv) > 1 else "build/web"
@@ -196,28 +197,96 @@ class PhoneBrowserTest(PhoneSession):
         # Hides the page from inside it at a given frame: the level scene is built at the end of
         # the first frame and restores the board in the next, too quick to catch from outside.
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HIDE_AT})
-        for frames in (1, 2, 4):
-            with self.subTest(frames=frames):
-                # Written from another page of the site, so no running game saves over it.
-                self.driver.get(elsewhere)
-                self.driver.execute_script(
-                    "localStorage.setItem('tapdrive.save', arguments[0]);"
-                    "sessionStorage.setItem('hideAtFrame', arguments[1]);"
-                    "sessionStorage.removeItem('hiddenAtFrame');",
-                    json.dumps({"version": 1, "values": board}), str(frames))
-                self.driver.get(self.url)
-                end = time.monotonic() + PATIENCE
-                while not self.driver.execute_script(
-                        "return sessionStorage.getItem('hiddenAtFrame')"):
-                    self.assertLess(time.monotonic(), end, "the page was never hidden")
-                    time.sleep(0.05)
-                # Whatever the hidden page still does before it would be closed.
-                time.sleep(0.5)
-                saved = self.saved()
-                for key, value in board.items():
-                    self.assertEqual(saved.get(key), value, key)
-                self.driver.get(elsewhere)
-                self.driver.execute_script("sessionStorage.removeItem('hideAtFrame')")
+        try:
+            for frames in (1, 2, 4):
+                with self.subTest(frames=frames):
+                    # Written from another page of the site, so no running game saves over it.
+                    self.driver.get(elsewhere)
+                    self.driver.execute_script(
+                        "localStorage.setItem('tapdrive.save', arguments[0]);"
+                        "sessionStorage.setItem('hideAtFrame', arguments[1]);"
+                        "sessionStorage.removeItem('hiddenAtFrame');",
+                        json.dumps({"version": 1, "values": board}), str(frames))
+                    self.driver.get(self.url)
+                    end = time.monotonic() + PATIENCE
+                    while not self.driver.execute_script(
+                            "return sessionStorage.getItem('hiddenAtFrame')"):
+                        self.assertLess(time.monotonic(), end, "the page was never hidden")
+                        time.sleep(0.05)
+                    # Whatever the hidden page still does before it would be closed.
+                    time.sleep(0.5)
+                    saved = self.saved()
+                    for key, value in board.items():
+                        self.assertEqual(saved.get(key), value, key)
+        finally:
+            # Later tests in this browser start fresh and are not hidden.
+            self.driver.get(elsewhere)
+            self.driver.execute_script(
+                "sessionStorage.removeItem('hideAtFrame'); localStorage.clear();")
+
+    def game_pace(self):
+        """Sets self.frame to the real seconds of a frame and returns game seconds per real
+        second: frames longer than the game's 0.1 s cap slow its clock."""
+        s = self.state()
+        frames, clock = s["frames"], time.monotonic()
+        s = self.wait_frames(20)
+        fps = (s["frames"] - frames) / (time.monotonic() - clock)
+        self.frame = 1.0 / fps
+        return min(1.0, 0.1 * fps)
+
+    def button(self, name):
+        s = self.wait_for(f"the button {name}", lambda s: name in s["targets"]["buttons"])
+        return s["targets"]["buttons"][name]
+
+    def test_the_test_drive_is_played_and_left_by_touch(self):
+        self.load()
+        self.wait_for("a level", lambda s: s["targets"]["buy"] is not None)
+        pace = self.game_pace()
+        self.wait_frames(30)  # past the splash
+        self.tap(self.button("MapButton"))
+        self.wait_for("the map", lambda s: s["scene"] == 2)
+        self.tap(self.button("TestDriveButton"))
+        s = self.wait_for("the test drive", lambda s: s["scene"] == 1 and "testDrive" in s)
+        self.assertEqual(s["testDrive"]["position"][2], 0.0)
+        go, right = self.button("Throttle"), self.button("SteerRight")
+
+        # One thumb holds Go all along; the other steers right for a while in between, so the
+        # car runs past the ramp on the straight. Both act in the same ticks of one sequence.
+        a = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        thumb = PointerActions(source=a.add_pointer_input(interaction.POINTER_TOUCH, "thumb"))
+        drive = a.pointer_action
+        drive.move_to_location(int(go[0]), int(go[1])).pointer_down()
+        thumb.pause(0).pause(0)
+        for seconds, steering in ((0.8, False), (0.3, True), (4.0, False)):
+            if steering:
+                thumb.move_to_location(int(right[0]), int(right[1])).pointer_down()
+                drive.pause(0).pause(0)
+            drive.pause(seconds / pace)
+            thumb.pause(seconds / pace)
+            if steering:
+                thumb.pointer_up()
+                drive.pause(0)
+        drive.pointer_up()
+        thumb.pause(0)
+        a.perform()
+        s = self.wait_frames(2)
+        x, _, z = s["testDrive"]["position"]
+        self.assertGreater(z, 50.0, "Go held drives the car up the straight")
+        self.assertGreater(x, 3.0, "steered right while driving")
+
+        brake = self.button("Brake")
+        a = self.finger()
+        a.pointer_action.move_to_location(int(brake[0]), int(brake[1])).pointer_down()
+        a.perform()
+        s = self.wait_for("the brake light", lambda s: s["testDrive"]["braking"])
+        a.clear_actions()  # lifts the finger still held
+        self.wait_for("the brake let go", lambda s: not s["testDrive"]["braking"])
+
+        self.assertTrue(s["testDrive"]["headlights"])
+        self.tap(self.button("LightsButton"))
+        self.wait_for("the head lamps off", lambda s: not s["testDrive"]["headlights"])
+        self.tap(self.button("MapButton"))
+        self.wait_for("the map again", lambda s: s["scene"] == 2)
 
     def test_the_status_is_read_only(self):
         self.load()

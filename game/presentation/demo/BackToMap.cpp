@@ -7,7 +7,10 @@
 namespace game {
 
 void BackToMap::Tick() {
-  if (!eng::Deref(world().GetSystem<eng::Input>(), "Input").GetKeyUp(eng::Key::Escape)) return;
+  if (eng::Deref(world().GetSystem<eng::Input>(), "Input").GetKeyUp(eng::Key::Escape)) Leave();
+}
+
+void BackToMap::Leave() {
   // The slow-motion toggle stays behind with the demo, so the game goes on at normal speed.
   world().time().timeScale = 1.0f;
   world().LoadScene(kMapScene);

@@ -25,7 +25,7 @@ void CarScript::Reflect(eng::FieldVisitor& v) {
       "lowPitch", lowPitch)("highPitch", highPitch)("numGears", numGears)("rpm", rpm)(
       "currentGear", currentGear)("currentGearPerc", currentGearPerc)("maxSpeed", maxSpeed)(
       "skidTrailTemplate", skidTrailTemplate)("skidTrails", skidTrails)(
-      "smokeTemplate", smokeTemplate)("skidSmoke", skidSmoke);
+      "smokeTemplate", smokeTemplate)("skidSmoke", skidSmoke)("touch", touch)("position", position);
 }
 
 float CarScript::currentSpeed() const {
@@ -45,7 +45,14 @@ void CarScript::OnFirstFrame() {
 
 void CarScript::Tick() {
   const eng::Input& input = eng::Deref(world().GetSystem<eng::Input>(), "Input");
-  Go(input.GetAxis("Vertical"), input.GetAxis("Horizontal"), input.GetAxis("Jump"));
+  TouchControls* fingers = touch.get();
+  auto axis = [&](const char* name) {
+    const float key = input.GetAxis(name);
+    const float finger = fingers ? fingers->GetAxis(name) : 0.0f;
+    return std::fabs(finger) > std::fabs(key) ? finger : key;
+  };
+  Go(axis("Vertical"), axis("Horizontal"), axis("Jump"));
+  position = transform().position();
   CalculateEngineSound();
   CheckForSkid();
 }

@@ -7,6 +7,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/presentation/demo/TouchControls.h"
 
 namespace eng {
 class SceneObject;
@@ -14,7 +15,8 @@ class SceneObject;
 
 namespace game {
 
-// The demo car: drives four wheel colliders from the input axes, shifts through its gears by
+// The demo car: drives four wheel colliders from the input axes (keys, or the on-screen
+// controls when they press harder), shifts through its gears by
 // speed, pitches the engine sound with the revs and puffs smoke under skidding wheels.
 class CarScript : public eng::ComponentOf<CarScript> {
  public:
@@ -47,6 +49,9 @@ class CarScript : public eng::ComponentOf<CarScript> {
   eng::Ptr<eng::ParticleSystem> smokeTemplate;
   eng::List<eng::Ptr<eng::ParticleSystem>> skidSmoke =
       eng::List<eng::Ptr<eng::ParticleSystem>>(kWheels);
+  eng::Ptr<TouchControls> touch;
+  // Where the body was at the last tick, for scripts to read back.
+  glm::vec3 position{0.0f};
 
   void Reflect(eng::FieldVisitor& v) override;
 

@@ -15,6 +15,10 @@ void DoorLeft::OnFirstFrame() {
   Mydoor = object().GetComponent<eng::Animator>();
 }
 
+void DoorLeft::Swing() {
+  Mydoor->Play(Mydoor->currentState() == "OpenDoor" ? "CloseDoor" : "OpenDoor");
+}
+
 void DoorLeft::Tick() {
   const eng::Input& input = eng::Deref(world().GetSystem<eng::Input>(), "Input");
   if (input.GetKeyUp(eng::Key::O)) Mydoor->Play("OpenDoor");
