@@ -140,13 +140,15 @@ void CarLevelManager::SetNitroLevel(int l) {
     carPositionerScript->carMoveState = CarMoveState::goMin;
     for (auto& ps : carPositionerScript->wheelParticles)
       ps->object().SetActive(true);
-    if (controller && controller->tutorial2->activeSelf()) controller->tutorial2->SetActive(false);
-  } else if (controller) {
-    if (world().FindObjectOfType<Upgrader>()) {
-      controller->tutorial2->SetActive(true);
-    } else {
-      controller->tutorial1->SetActive(true);
+    // A car that drives has had its lessons; none of them comes back in this level.
+    if (controller) {
+      controller->tutorial1->SetActive(false);
+      controller->tutorial2->SetActive(false);
     }
+  } else if (controller) {
+    // Both lessons stand; the hint director shows the one that is true of the board.
+    controller->tutorial1->SetActive(true);
+    controller->tutorial2->SetActive(true);
   }
   Write(world().store(), saved::nitroLevel, object().name(), l);
   visualiser->Visualize(l, UpgraderTypeString(UpgraderType::nitro));

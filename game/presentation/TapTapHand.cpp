@@ -8,11 +8,13 @@
 namespace game {
 
 void TapTapHand::Reflect(eng::FieldVisitor& v) {
-  v("tapCount", tapCount);
+  v("tapCount", tapCount)("look", look);
 }
 
 void TapTapHand::Tick() {
-  if (eng::Deref(world().GetSystem<eng::Input>(), "Input").pointerWentDown()) tapCount += 1;
+  const bool shown = !look || look->activeInHierarchy();
+  if (shown && eng::Deref(world().GetSystem<eng::Input>(), "Input").pointerWentDown())
+    tapCount += 1;
   if (tapCount > kTapsShown) object().SetActive(false);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/car/CarLevelManager.h"
 #include "game/car/CarPositionerScript.h"
@@ -232,13 +233,24 @@ void MoneyPopups(eng::World& w, eng::SceneObject& car, CarLevelManager& clm) {
   eng::SceneObject& popup = w.CreateTemplate("MoneyVisual");
   popup.AddComponent<MoneyVisual>();
   popup.AddComponent<CoinPop>();
-  // A struck coin beside the amount, drawn over the scene like the amount.
-  eng::SceneObject& coin = Node(w, popup, "Coin", {{-0.62f, 0.0f, 0.0f}});
+  // A struck coin left of the amount, both drawn over the scene in interface pixels, so the
+  // amount reads the same at any camera distance.
+  eng::SceneObject& coin = Node(w, popup, "Coin");
+  auto& coinRect = coin.AddComponent<eng::RectTransform>();
+  coinRect.sizeDelta = {56.0f, 56.0f};
+  coinRect.pivot = {1.1f, 0.5f};
   auto& image = coin.AddComponent<eng::Image>();
   image.sprite = "coin";
   image.color = palette::kGold;
   image.raycastTarget = false;
-  w.CreateObject("Text", &popup).AddComponent<eng::Text>().color = palette::kGold;
+  eng::SceneObject& amount = w.CreateObject("Text", &popup);
+  auto& amountRect = amount.AddComponent<eng::RectTransform>();
+  amountRect.sizeDelta = {260.0f, 70.0f};
+  amountRect.pivot = {0.0f, 0.5f};
+  auto& text = amount.AddComponent<eng::Text>();
+  text.color = palette::kGold;
+  text.fontSize = 52;
+  text.alignment = eng::TextAlignment::MiddleLeft;
   clm.moneyvisual = &popup;
 }
 

@@ -12,7 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/board/UpgradeVisualizer.h"
 #include "game/flow/SettingsPanel.h"
+#include "game/presentation/HintDirector.h"
 #include "game/presentation/SaveNotice.h"
+#include "game/presentation/TapTapHand.h"
 #include "game/scenes/CanvasLayers.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Prefabs.h"
@@ -111,21 +113,20 @@ UpgradeVisualizer& Popup(eng::World& w, eng::SceneObject& canvas) {
 eng::SceneObject& Hint(eng::World& w, eng::SceneObject& canvas, const std::string& name,
                        const std::string& text, glm::vec2 anchor, glm::vec2 at, float width) {
   eng::SceneObject& o = Element(w, canvas, name, anchor, at, {width, 80.0f});
-  Backdrop(o, {0.0f, 0.0f, 0.0f, 0.6f});
-  Label(w, o, "Text", text, {0.5f, 0.5f}, {0.0f, 0.0f}, {width - 20.0f, 76.0f}, 44).color =
+  eng::SceneObject& look = BuildHintLook(w, o, {0.0f, 0.0f, 0.0f, 0.6f});
+  Label(w, look, "Text", text, {0.5f, 0.5f}, {0.0f, 0.0f}, {width - 20.0f, 76.0f}, 44).color =
       palette::kGold;
   o.SetActive(false);
   return o;
 }
 
 // The booster buttons sit low at the sides of the track view, under the rival car and beside
-// the drag hint, with their bars between them and the part levels. Heights are of the 1920
+// the lesson hints, with their bars between them and the part levels. Heights are of the 1920
 // reference; what lines up with the 3D view (the board follows the camera) is anchored at
 // that fraction of the screen's height, so it stays in place on a taller screen.
 constexpr float kBoosterY = 1175.0f;
 constexpr float kBarY = 1078.0f;
 constexpr float kPartsY = 1010.0f;
-constexpr float kDragHintY = 1140.0f;
 constexpr float kTapHandY = 1330.0f;
 
 constexpr float Height(float referenceY) {
@@ -285,10 +286,15 @@ LevelHud BuildLevelHud(eng::World& world) {
                         {0.0f, 295.0f}, 760.0f);
   // Between the booster buttons.
   hud.tutorial2 = &Hint(world, canvas, "Tutorial2", "Drag it onto the car!",
-                        {0.5f, Height(kDragHintY)}, {}, 560.0f);
+                        {0.5f, kLessonHintHeight}, {}, kLessonHintSize.x);
   hud.popup = &Popup(world, canvas);
   BuildFakePlayers(world, canvas);
-  BuildHintHands(world, canvas);
+  const HintHandsPrefab hands = BuildHintHands(world, canvas);
+  auto& hints = canvas.AddComponent<HintDirector>();
+  hints.dragHint = hud.tutorial2;
+  hints.buyHint = hud.tutorial1;
+  hints.tapHint = &hands.tapHint->object();
+  hints.upgradeHint = hands.upgradeHint;
   hud.autoTap = &AutoTapBooster(world, canvas);
   hud.incomeBoost = &IncomeBooster(world, canvas);
   Label(world, canvas, "SaveNotice", "", {0.5f, 1.0f}, {0.0f, -19.0f}, {1040.0f, 38.0f}, 30)

@@ -17,8 +17,9 @@ class UpgradeVisualizer;
 
 // The level's interface on the canvas "LevelCanvas" (the HUD layer): the map and settings
 // buttons, the money widget, the distance and part level labels, the buy, rewarded-buy and
-// income buttons with their price labels, the two hints and the upgrade popup. The scene binds the
-// buttons. The two rewarded boosters come with their countdown bars and are bound here.
+// income buttons with their price labels, the lesson hints with the director that shows one of
+// them at a time, and the upgrade popup. The scene binds the buttons. The two rewarded boosters
+// come with their countdown bars and are bound here.
 struct LevelHud {
   eng::SceneObject* canvas = nullptr;
   CarHud car;

@@ -133,31 +133,45 @@ SkyZonesPrefab BuildSkyZones(eng::World& world, eng::SceneObject& track, const L
   return sky;
 }
 
+eng::SceneObject& BuildHintLook(eng::World& world, eng::SceneObject& hint, glm::vec4 backdrop) {
+  eng::SceneObject& look = prefab::Node(world, hint, "Look");
+  auto& r = look.AddComponent<eng::RectTransform>();
+  r.anchorMin = {0.0f, 0.0f};
+  r.anchorMax = {1.0f, 1.0f};
+  r.sizeDelta = glm::vec2(0.0f);
+  Picture(look, backdrop);
+  return look;
+}
+
 HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
                                eng::SceneObject* showAfterTapHint) {
   using namespace prefab;
   HintHandsPrefab hints;
+  // On the road just behind the car, between the booster buttons: clear of the car and the board.
   eng::SceneObject& tap =
-      Element(world, canvas, "TapHint", {0.5f, 1.0f}, {0.0f, -620.0f}, {420.0f, 220.0f});
-  eng::SceneObject& tapHand =
-      Element(world, tap, "Hand", {0.5f, 0.5f}, {20.0f, -40.0f}, {112.0f, 140.0f});
-  HandPicture(world, tapHand);
-  // Taps in the air over the track, as the finger should.
-  tapHand.AddComponent<HandLook>().tapping = true;
-  Label(world, tap, "Text", "Tap to drive!", {0.5f, 1.0f}, {0.0f, -30.0f}, {420.0f, 60.0f}, 48)
+      Element(world, canvas, "TapHint", {0.5f, kLessonHintHeight}, {}, kLessonHintSize);
+  eng::SceneObject& tapLook = BuildHintLook(world, tap, glm::vec4(0.0f));
+  Label(world, tapLook, "Text", "Tap to drive!", {0.5f, 0.5f}, {-70.0f, 0.0f}, {400.0f, 70.0f}, 52)
       .color = palette::kGold;
+  eng::SceneObject& tapHand =
+      Element(world, tapLook, "Hand", {0.5f, 0.5f}, {200.0f, 4.0f}, {96.0f, 120.0f});
+  HandPicture(world, tapHand);
+  // Taps in the air over the road, as the finger should.
+  tapHand.AddComponent<HandLook>().tapping = true;
   hints.tapHint = &tap.AddComponent<TapTapHand>();
+  hints.tapHint->look = &tapLook;
   // Once the player drives, the next lesson takes the tap hint's place, and goes the same way.
   if (!showAfterTapHint) {
     eng::SceneObject& next =
-        Element(world, canvas, "UpgradeHint", {0.5f, 1.0f}, {0.0f, -620.0f}, {760.0f, 120.0f});
-    eng::Text& text = Label(world, next, "Text", "Upgrade the car to go further!", {0.5f, 0.5f}, {},
-                            {760.0f, 60.0f}, 48);
-    text.color = palette::kGold;
-    text.raycastTarget = false;
-    next.AddComponent<TapTapHand>();
+        Element(world, canvas, "UpgradeHint", {0.5f, kLessonHintHeight}, {}, kLessonHintSize);
+    eng::SceneObject& look = BuildHintLook(world, next, {0.0f, 0.0f, 0.0f, 0.6f});
+    Label(world, look, "Text", "Upgrade the car\nto go further!", {0.5f, 0.5f}, {},
+          kLessonHintSize - glm::vec2(20.0f, 10.0f), 48)
+        .color = palette::kGold;
+    next.AddComponent<TapTapHand>().look = &look;
     next.SetActive(false);
     showAfterTapHint = &next;
+    hints.upgradeHint = &next;
   }
   tap.AddComponent<ActivateOnDeactivate>().obj = showAfterTapHint;
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace eng {
 class SceneObject;
 class Text;
@@ -25,9 +27,15 @@ struct SkyZonesPrefab {
   std::vector<SceneVisualSettings*> zones;
 };
 
+// The lesson hints' row under the car, between the booster buttons, as a fraction of the
+// screen's height from the bottom (it lines up with the 3D view), and their size there.
+inline constexpr float kLessonHintHeight = 1140.0f / 1920.0f;
+inline constexpr glm::vec2 kLessonHintSize{560.0f, 130.0f};
+
 struct HintHandsPrefab {
   HandUI* hand = nullptr;
   TapTapHand* tapHint = nullptr;
+  eng::SceneObject* upgradeHint = nullptr;  // null when the caller gave its own
 };
 
 // One flat zone piece under the ground per entry of the level's "skyZones" ("Track/SkyZones"),
@@ -37,10 +45,14 @@ struct HintHandsPrefab {
 SkyZonesPrefab BuildSkyZones(eng::World& world, eng::SceneObject& track, const LevelData& level,
                              eng::SceneObject& frontRay);
 
+// The shown part of a lesson hint: its first child "Look", filling it, with a `backdrop` colour
+// (clear for none). A HintDirector shows and hides it; the hint's own flag is its lesson's.
+eng::SceneObject& BuildHintLook(eng::World& world, eng::SceneObject& hint, glm::vec4 backdrop);
+
 // The tutorial hands on a screen-space canvas: a hand that follows the finger ("Hand") and a
-// tap hint over the track ("TapHint") that hides itself after six presses. `showAfterTapHint`
-// is shown as soon as the tap hint is hidden; without one, an "UpgradeHint" in its place that
-// hides itself the same way.
+// tap hint on the road behind the car ("TapHint") that hides itself after six presses made
+// while it shows. `showAfterTapHint` is shown as soon as the tap hint is hidden; without one,
+// an "UpgradeHint" in its place that hides itself the same way.
 HintHandsPrefab BuildHintHands(eng::World& world, eng::SceneObject& canvas,
                                eng::SceneObject* showAfterTapHint = nullptr);
 

@@ -44,8 +44,10 @@ eng::SceneObject& RestartQuestion(eng::World& w, eng::SceneObject& modal, Settin
   eng::SceneObject& card = Element(w, ask, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 700.0f});
   card.AddComponent<eng::Image>().color = kCard;
   Label(w, card, "Title", "Restart progress?", {0.5f, 0.5f}, {0.0f, 250.0f}, {780.0f, 100.0f}, 64);
+  // Wrapped over lines rather than shrunk to one: it is read, not glanced at.
   Label(w, card, "Text", "You start again at level 1. Your money, car and board are lost.",
-        {0.5f, 0.5f}, {0.0f, 100.0f}, {760.0f, 160.0f}, 44);
+        {0.5f, 0.5f}, {0.0f, 100.0f}, {760.0f, 160.0f}, 44)
+      .minFontSize = 40;
   eng::Button& yes = Row(w, card, "RestartButton", "Restart", -80.0f, palette::kDanger);
   eng::Button& no = Row(w, card, "CancelButton", "Cancel", -240.0f, palette::kDecline);
   OnClick(yes, s, "ConfirmRestart", [&s] { s.ConfirmRestart(); });

@@ -30,9 +30,15 @@ bool Overlap(const eng::ScreenRect& a, const eng::ScreenRect& b) {
          b.min.y < a.max().y - 1;
 }
 
+// The lesson hints show one at a time, so two of them may share a place.
+bool LessonHint(const std::string& name) {
+  return name == "TapHint" || name == "UpgradeHint" || name == "Tutorial1" || name == "Tutorial2";
+}
+
 // The first level's HUD with everything that can show at once shown (the upgrade popup slid
-// in, the booster bars and hand, both hints), at each phone size: no two of its elements
-// overlap, and the rival car beside the player's is on screen with nothing of the HUD on it.
+// in, the booster bars and hand, every hint), at each phone size: no two of its elements
+// overlap (two hints aside), and the rival car beside the player's is on screen with nothing of the
+// HUD on it.
 TEST(HudLayoutTest, NoHudElementOverlapsAnotherAtThePhoneSizes) {
   eng::Log::SetEcho(false);
   eng::MemoryStore store;
@@ -46,7 +52,8 @@ TEST(HudLayoutTest, NoHudElementOverlapsAnotherAtThePhoneSizes) {
   world.Frame(1.0f / 60.0f);
 
   eng::SceneObject& canvas = *world.FindPath("LevelCanvas");
-  for (const char* shown : {"AutoTapBar", "IncomeBoostBar", "Tutorial1", "Tutorial2"})
+  for (const char* shown :
+       {"AutoTapBar", "IncomeBoostBar", "Tutorial1", "Tutorial2", "UpgradeHint"})
     world.FindPath(std::string("LevelCanvas/") + shown)->SetActive(true);
   world.FindPath("LevelCanvas/TapHand")->transform().SetLocalScale(glm::vec3(1.0f));
   world.FindPath("LevelCanvas/UpgradePopup")->GetComponent<eng::Animation>()->Play("UPGRADEVIS");
@@ -99,8 +106,10 @@ TEST(HudLayoutTest, NoHudElementOverlapsAnotherAtThePhoneSizes) {
       const eng::ScreenRect& a = placed[i].rect;
       EXPECT_GE(a.min.x, -1.0f) << placed[i].name << " is off the screen";
       EXPECT_LE(a.max().x, screen.x + 1.0f) << placed[i].name << " is off the screen";
-      for (size_t j = i + 1; j < placed.size(); ++j)
+      for (size_t j = i + 1; j < placed.size(); ++j) {
+        if (LessonHint(placed[i].name) && LessonHint(placed[j].name)) continue;
         EXPECT_FALSE(Overlap(a, placed[j].rect)) << placed[i].name << " and " << placed[j].name;
+      }
     }
   }
 }
