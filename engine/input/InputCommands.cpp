@@ -60,10 +60,7 @@ void Move(ScenarioContext& ctx, glm::vec2 to, long frames) {
 }
 
 int Finger(const std::string& s) {
-  const float v = Number(s, "FINGER");
-  if (v < 0.0f || v > 9.0f || v != std::floor(v))
-    throw ScenarioError("FINGER must be a whole number from 0 to 9, not '" + s + "'");
-  return static_cast<int>(v);
+  return static_cast<int>(WholeArg(s, "FINGER", 0, 9));
 }
 
 Key KeyArg(const std::string& name) {
@@ -95,7 +92,7 @@ void AddInputCommands(CommandTable& s) {
   // Another finger beside the primary one, for holding two things at once.
   s.AddCommand(
       "press-finger", 3, 3, "press-finger FINGER X Y", [](ScenarioContext& ctx, const Args& a) {
-        InputOf(ctx).FeedPointer(Finger(a[0]), {Number(a[1], "X"), Number(a[2], "Y")}, true);
+        InputOf(ctx).FeedPointer(Finger(a[0]), {FloatArg(a[1], "X"), FloatArg(a[2], "Y")}, true);
         ctx.advanceFrames(1);
       });
   s.AddCommand("release-finger", 1, 1, "release-finger FINGER",
