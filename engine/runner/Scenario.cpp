@@ -1,5 +1,6 @@
 #include "engine/runner/Scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -115,8 +116,9 @@ float TimeScaleArg(const Args& a) {
   return scale;
 }
 
-// Frame counts a script may ask for: far beyond any run, well inside a long.
-constexpr long kMaxFrames = 1'000'000'000'000;
+// Frame counts a script may ask for: far beyond any run, inside a long (32 bits in the browser).
+constexpr long kMaxFrames =
+    static_cast<long>(std::min<long long>(1'000'000'000'000, std::numeric_limits<long>::max()));
 
 void AddTimeCommands(CommandTable& s) {
   s.AddCommand("frames", 1, 1, "frames N", [](ScenarioContext& ctx, const Args& a) {
