@@ -78,6 +78,12 @@ TAP_BUY = """
 """
 
 
+# A phone's mobile link, in bytes a second, and no limit.
+PHONE_LINK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+              "uploadThroughput": 750e3 / 8}
+FAST = {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+
+
 class CountingHandler(webserver.BundleHandler):
     """Adds every byte it sends, headers included, to its server's `sent`."""
 
@@ -257,14 +263,17 @@ class PhoneBrowserTest(unittest.TestCase):
                 self.driver.get(elsewhere)
                 self.driver.execute_script("sessionStorage.removeItem('hideAtFrame')")
 
-    def forget_the_site(self):
-        """A first visit again: no worker, caches, storage or browser cache of the site."""
+    def forget_the_site(self, everything=True):
+        """A first visit again: no worker, caches, storage or browser cache of the site; or,
+        not `everything`, only no saved game."""
         origin = self.url.rsplit("/", 1)[0]
+        # From another page of the site, so no running game saves again.
         self.driver.get(origin + "/elsewhere.html")
-        self.driver.execute_cdp_cmd("Network.enable", {})
-        self.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
-        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin",
-                                    {"origin": origin, "storageTypes": "all"})
+        if everything:
+            self.driver.execute_cdp_cmd("Network.enable", {})
+            self.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+            "origin": origin, "storageTypes": "all" if everything else "local_storage"})
 
     def wait_for_worker(self):
         """Until the bundle's service worker is active, its files cached."""
@@ -302,9 +311,8 @@ class PhoneBrowserTest(unittest.TestCase):
         self.driver.execute_script(TAP_BUY)
         self.wait_for("an upgrader on the board", lambda s: s["spawned"] >= 1)
 
-        offline = {"offline": True, "latency": 0, "downloadThroughput": -1,
-                   "uploadThroughput": -1}
-        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", offline)
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions",
+                                    {**FAST, "offline": True})
         try:
             for url in (self.url, self.url.rsplit("/", 1)[0] + "/"):
                 with self.subTest(url=url):
@@ -312,8 +320,7 @@ class PhoneBrowserTest(unittest.TestCase):
                     s = self.wait_for("the level offline", lambda s: "nitro" in s.get("car", {}))
                     self.assertEqual(s["spawned"], 1)
         finally:
-            self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-                **offline, "offline": False})
+            self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", FAST)
 
     def test_the_console_stays_quiet(self):
         self.forget_the_site()
@@ -345,6 +352,46 @@ class PhoneBrowserTest(unittest.TestCase):
             "const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});"
             "return document.getElementById('canvas').dispatchEvent(e)"),
             "a long press opens the browser's menu")
+
+    def visit(self, cpu, link):
+        """One start at a CPU slowdown and on a link (None: the machine's own); its bytes from
+        the server, first frame and first tap the game took, in ms from the page's start."""
+        send = self.driver.execute_cdp_cmd
+        tapper = send("Page.addScriptToEvaluateOnNewDocument", {"source": TAP_BUY})
+        send("Emulation.setCPUThrottlingRate", {"rate": cpu})
+        send("Network.emulateNetworkConditions", link or FAST)
+        try:
+            sent = self.server.sent
+            s = self.load()
+            self.wait_for_worker()
+            end = time.monotonic() + PATIENCE
+            while not self.driver.execute_script("return window.acceptedTapMs"):
+                self.assertLess(time.monotonic(), end, "no tap was taken")
+                time.sleep(0.1)
+            tap = self.driver.execute_script("return window.acceptedTapMs")
+            # What the worker still fetches once the page has started.
+            time.sleep(1.0)
+            return self.server.sent - sent, s["firstFrameMs"], tap
+        finally:
+            send("Emulation.setCPUThrottlingRate", {"rate": 1})
+            send("Network.emulateNetworkConditions", FAST)
+            send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": tapper["identifier"]})
+
+    def test_throttled_phone_bytes_and_times(self):
+        """Bytes and times at four times slower CPU, on a fast and on a 1.6 Mbit/s link. The
+        times are printed, not checked: this machine's load and software GL decide them."""
+        figures = {}
+        for name, link, first in (("slow link", PHONE_LINK, True), ("fast link", None, True),
+                                  ("second visit", None, False)):
+            self.forget_the_site(everything=first)
+            figures[name] = self.visit(4, link)
+        for name, (sent, frame, tap) in figures.items():
+            print(f"4x CPU, {name}: {sent / 1e6:.3f} MB from the server, first frame {frame:.0f} ms,"
+                  f" first tap taken {tap:.0f} ms", file=sys.stderr)
+        self.assertLessEqual(figures["slow link"][0], 1.0e6)
+        self.assertLessEqual(figures["fast link"][0], 1.0e6)
+        # Only the worker's own check: every file comes from its cache.
+        self.assertLess(figures["second visit"][0], 5000)
 
     def test_the_status_is_read_only(self):
         self.load()
