@@ -2,8 +2,12 @@
 // the desktop runs. Everything lives as long as the page, so it is made once and kept.
 #include <emscripten/emscripten.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -37,6 +41,7 @@
 #include "game/presentation/demo/CarScript.h"
 #include "game/scenes/GameSetup.h"
 #include "game/services/AdService.h"
+#include "game/services/Haptics.h"
 #include "game/services/PublisherAnalytics.h"
 
 namespace {
@@ -45,6 +50,10 @@ namespace {
 constexpr const char* kAssets = "/assets";
 constexpr const char* kFont = "/fonts/DejaVuSans-Bold.ttf";
 constexpr const char* kSaveKey = "tapdrive.save";
+// The log stays in the page's memory, read by window.tapdrive.log(): the console is the page's.
+constexpr const char* kLogDir = "/logs";
+constexpr const char* kLogFile = "/logs/tapdrive.log";
+constexpr size_t kLogLimit = size_t{256} << 10;
 
 struct Game {
   eng::Options options;
@@ -57,6 +66,7 @@ struct Game {
   std::unique_ptr<eng::WebAudio> audio;
   std::unique_ptr<eng::WebRunner> runner;
   std::string state;
+  std::string log;
 };
 
 Game* gGame = nullptr;
@@ -155,7 +165,29 @@ const std::string& State(Game& g) {
   return g.state;
 }
 
+// Lines go to the page's memory, not the console; where that fails they stay on the console.
+void KeepLogInPage() {
+  ::mkdir(kLogDir, 0755);
+  eng::Log::SetFileLimit(kLogLimit);
+  if (eng::Log::SetFile(kLogFile)) {
+    eng::Log::SetEcho(false);
+  } else {
+    eng::Log::Write("tapdrive: the log cannot be kept in the page; it goes to the console");
+  }
+}
+
+// The log as kept, the rolled-over part first.
+const std::string& LogText(Game& g) {
+  g.log.clear();
+  for (const std::string& path : {std::string(kLogFile) + ".1", std::string(kLogFile)}) {
+    std::ifstream in(path, std::ios::binary);
+    g.log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return g.log;
+}
+
 bool Start(Game& g) {
+  KeepLogInPage();
   // The game looks for its files where the bundle put them.
   setenv("TAPDRIVE_ASSETS_DIR", kAssets, 1);
   setenv("TAPDRIVE_FONT", kFont, 1);
@@ -173,6 +205,8 @@ bool Start(Game& g) {
   eng::Log::Write("canvas: " + g.canvas->description());
   g.world = std::make_unique<eng::World>(*g.store, g.options.seed);
   game::InstallGame(*g.world, g.scenario, g.options);
+  // The browser refuses to vibrate before the player's first touch.
+  if (auto* haptics = g.world->GetSystem<game::Haptics>()) haptics->WaitForFirstTouch();
   auto& renderer = g.world->AddSystem(std::make_unique<eng::Renderer>(eng::kWebGl2Shaders));
   auto* input = g.world->GetSystem<eng::Input>();
   if (!renderer.Init() || !input) {
@@ -206,6 +240,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* tapdrive_state() {
   if (!gGame || !gGame->runner) return "{}";
   return State(*gGame).c_str();
+}
+
+// The game's log lines (index.html's window.tapdrive.log()).
+EMSCRIPTEN_KEEPALIVE const char* tapdrive_log() {
+  if (!gGame) return "";
+  return LogText(*gGame).c_str();
 }
 
 // The page is being left (a reload, a closed tab): save as when it goes hidden.

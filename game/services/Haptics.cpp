@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/flow/SavedState.h"
 
 namespace game {
@@ -14,10 +15,15 @@ void Haptics::Transient(float intensity, float sharpness, bool controllerRumble,
 
 void Haptics::ReadInput(eng::World& world) {
   if (!settings_) settings_ = &world.store();
+  // A browser counts a touch as the player's only once the finger lifts.
+  if (!touched_) {
+    const auto* input = world.GetSystem<eng::Input>();
+    touched_ = input && input->pointerWentUp();
+  }
 }
 
 void Haptics::Transient(const HapticPulse& pulse) {
-  if (settings_ && Read(*settings_, saved::vibrationOn) == 0) return;
+  if (!touched_ || (settings_ && Read(*settings_, saved::vibrationOn) == 0)) return;
   ++pulses_;
   last_ = pulse;
   if (pulse.controllerRumble && rumble_ && rumble_->Rumble(pulse)) return;

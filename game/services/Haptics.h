@@ -14,6 +14,8 @@ namespace game {
 // The haptics package: a transient pulse. On desktop it rumbles a connected game controller
 // when the pulse allows it; otherwise the pulse is a log line. With the player's vibration
 // setting off (read from the store at each pulse) nothing is felt and nothing is counted.
+// Where the device refuses to vibrate before the player has touched the page (a browser),
+// pulses until the first touch is lifted are skipped, not kept for later.
 class Haptics : public eng::FrameSystem {
  public:
   // With no rumble device, every pulse is a log line.
@@ -27,6 +29,8 @@ class Haptics : public eng::FrameSystem {
   // The store the vibration setting is read from; the world's, from its first frame on.
   void UseSettings(const eng::PrefStore& store) { settings_ = &store; }
   void ReadInput(eng::World& world) override;
+  void WaitForFirstTouch() { touched_ = false; }
+  bool touched() const { return touched_; }
 
   int pulses() const { return pulses_; }
   const HapticPulse& lastPulse() const { return last_; }
@@ -34,6 +38,7 @@ class Haptics : public eng::FrameSystem {
  private:
   std::unique_ptr<ControllerRumble> rumble_;
   const eng::PrefStore* settings_ = nullptr;
+  bool touched_ = true;
   int pulses_ = 0;
   HapticPulse last_;
 };

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/store/MemoryStore.h"
 #include "game/services/Haptics.h"
 #include "game/services/SdlControllerRumble.h"
@@ -68,6 +70,30 @@ TEST(HapticsTest, SdlRumbleWithoutAControllerFallsBackToTheLog) {
   eng::LogCapture log;
   haptics.Transient(1.0f, 0.1f, true, -1);
   // Headless there is usually no controller: the pulse is then a log line, and nothing fails.
+  EXPECT_EQ(haptics.pulses(), 1);
+}
+
+TEST(HapticsTest, WaitingForTheFirstTouchSkipsPulsesUntilTheFingerLifts) {
+  eng::Log::SetEcho(false);
+  eng::MemoryStore store;
+  eng::World world{store};
+  auto& input = world.AddSystem(std::make_unique<eng::Input>());
+  auto& haptics = world.AddSystem(std::make_unique<game::Haptics>());
+  haptics.WaitForFirstTouch();
+  eng::LogCapture log;
+  haptics.Transient(1.0f, 0.1f, true, -1);
+  input.FeedPointer(0, {10.0f, 10.0f}, true);
+  world.Frame(0.02f);
+  haptics.Transient(1.0f, 0.1f, true, -1);
+  EXPECT_EQ(haptics.pulses(), 0);
+  EXPECT_TRUE(log.Lines().empty());
+
+  input.FeedPointer(0, {10.0f, 10.0f}, false);
+  world.Frame(0.02f);
+  EXPECT_TRUE(haptics.touched());
+  // Skipped pulses are not felt late.
+  EXPECT_EQ(haptics.pulses(), 0);
+  haptics.Transient(1.0f, 0.1f, true, -1);
   EXPECT_EQ(haptics.pulses(), 1);
 }
 

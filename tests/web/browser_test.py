@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """The web bundle in headless Chromium as a phone (390x844 CSS pixels at device pixel ratio 3,
-touch): the first frame, a picture on the canvas, a buy and a drag by real touch events, and
-the progress kept over a reload. Usage: browser_test.py BUNDLE_DIR"""
+touch): the first frame, a picture on the canvas, a buy and a drag by real touch events, the
+progress kept over a reload, installed and offline, a quiet console, and a throttled phone's
+bytes and times. Usage: browser_test.py BUNDLE_DIR"""
 
-import functools
-import http.server
 import io
 import json
+import os
 import sys
 import threading
 import time
@@ -20,6 +20,9 @@ from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_actions import PointerActions
 from selenium.webdriver.common.actions.pointer_input import PointerInput
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import webserver  # noqa: E402  (scripts/webserver.py, the server scripts/web runs)
 
 BUNDLE = sys.argv.pop(1) if len(sys.argv) > 1 else "build/web"
 WIDTH, HEIGHT, RATIO = 390, 844, 3.0
@@ -47,15 +50,64 @@ HIDE_AT = """
 """
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+# Taps Buy from inside the page, a frame down and two up, until the board has an upgrader;
+# window.acceptedTapMs is then when the game took it, from the page's start.
+TAP_BUY = """
+(function () {
+  let phase = 0;
+  function touch(type, at) {
+    const canvas = document.getElementById('canvas');
+    const t = new Touch({identifier: 1, target: canvas, clientX: at[0], clientY: at[1]});
+    const touches = type === 'touchend' ? [] : [t];
+    canvas.dispatchEvent(new TouchEvent(type, {bubbles: true, cancelable: true, touches: touches,
+                                               targetTouches: touches, changedTouches: [t]}));
+  }
+  function step() {
+    let s = {};
+    try { s = JSON.parse(window.tapdrive.state()); } catch (e) {}
+    if (s.spawned >= 1) { window.acceptedTapMs = performance.now(); return; }
+    const at = s.targets && s.targets.buy;
+    if (at) {
+      if (phase === 0) touch('touchstart', at);
+      if (phase === 1) touch('touchend', at);
+      phase = (phase + 1) % 3;
+    }
+    requestAnimationFrame(step);
+  }
+  requestAnimationFrame(step);
+})();
+"""
+
+
+# A phone's mobile link, in bytes a second, and no limit.
+PHONE_LINK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+              "uploadThroughput": 750e3 / 8}
+FAST = {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+
+
+class CountingHandler(webserver.BundleHandler):
+    """Adds every byte it sends, headers included, to its server's `sent`."""
+
+    def setup(self):
+        super().setup()
+        server, out = self.server, self.wfile
+
+        class Counted:
+            def write(self, data):
+                with server.lock:
+                    server.sent += len(data)
+                return out.write(data)
+
+            def __getattr__(self, name):
+                return getattr(out, name)
+
+        self.wfile = Counted()
 
 
 def serve(directory):
-    """The bundle on 127.0.0.1 at a free port, in a thread."""
-    handler = functools.partial(QuietHandler, directory=directory)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    """The bundle on 127.0.0.1 at a free port, in a thread, as scripts/web serves it."""
+    server = webserver.serve(directory, handler_class=CountingHandler)
+    server.sent, server.lock = 0, threading.Lock()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -287,6 +339,136 @@ class PhoneBrowserTest(PhoneSession):
         self.wait_for("the head lamps off", lambda s: not s["testDrive"]["headlights"])
         self.tap(self.button("MapButton"))
         self.wait_for("the map again", lambda s: s["scene"] == 2)
+
+    def forget_the_site(self, everything=True):
+        """A first visit again: no worker, caches, storage or browser cache of the site; or,
+        not `everything`, only no saved game."""
+        origin = self.url.rsplit("/", 1)[0]
+        # From another page of the site, so no running game saves again.
+        self.driver.get(origin + "/elsewhere.html")
+        if everything:
+            self.driver.execute_cdp_cmd("Network.enable", {})
+            self.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+            "origin": origin, "storageTypes": "all" if everything else "local_storage"})
+
+    def wait_for_worker(self):
+        """Until the bundle's service worker is active, its files cached."""
+        end = time.monotonic() + PATIENCE
+        while not self.driver.execute_script(
+                "return !!(navigator.serviceWorker.controller ||"
+                " (window.workerReady = window.workerReady ||"
+                "  navigator.serviceWorker.ready.then(() => window.workerActive = true),"
+                "  window.workerActive))"):
+            self.assertLess(time.monotonic(), end, "the service worker never became active")
+            time.sleep(0.1)
+
+    def past_the_splash(self):
+        """The level once its splash has gone (1.5 s), the frame time measured for touches."""
+        self.wait_for("the buy button", lambda s: s["targets"]["buy"] is not None)
+        time.sleep(2.0)
+        frames, clock = self.state()["frames"], time.monotonic()
+        s = self.wait_frames(10)
+        self.frame = (time.monotonic() - clock) / (s["frames"] - frames)
+        return s
+
+    def page_log(self):
+        """The browser's console lines since the last call."""
+        return self.driver.get_log("browser")
+
+    def test_installable_and_offline_with_its_progress(self):
+        self.forget_the_site()
+        self.load()
+        self.assertEqual(self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
+                         {"installabilityErrors": []})
+        manifest = self.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual(manifest["errors"], [])
+        self.wait_for_worker()
+        s = self.wait_for("the buy button", lambda s: s["targets"]["buy"] is not None)
+        self.driver.execute_script(TAP_BUY)
+        self.wait_for("an upgrader on the board", lambda s: s["spawned"] >= 1)
+
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions",
+                                    {**FAST, "offline": True})
+        try:
+            for url in (self.url, self.url.rsplit("/", 1)[0] + "/"):
+                with self.subTest(url=url):
+                    self.driver.get(url)
+                    s = self.wait_for("the level offline", lambda s: "nitro" in s.get("car", {}))
+                    self.assertEqual(s["spawned"], 1)
+        finally:
+            self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", FAST)
+
+    def test_the_console_stays_quiet(self):
+        self.forget_the_site()
+        self.page_log()
+        s = self.load()
+        s = self.past_the_splash()
+        # The first touch, play, and the page hidden and shown again.
+        self.tap(s["targets"]["buy"])
+        s = self.wait_for("an upgrader on the board", lambda s: s["targets"]["upgrader"])
+        self.drag(s["targets"]["upgrader"], s["targets"]["car"])
+        self.driver.execute_script("""
+            const hidden = (yes) => {
+              Object.defineProperty(document, 'visibilityState',
+                                    {get: () => yes ? 'hidden' : 'visible', configurable: true});
+              Object.defineProperty(document, 'hidden', {get: () => yes, configurable: true});
+              document.dispatchEvent(new Event('visibilitychange'));
+            };
+            hidden(true);
+            setTimeout(() => hidden(false), 300);""")
+        time.sleep(0.6)
+        self.tap((WIDTH * 0.1, HEIGHT * 0.07))
+        lines = self.page_log()
+        loud = [e["message"] for e in lines if e["level"] in ("WARNING", "SEVERE")]
+        self.assertEqual(loud, [])
+        # The game's own lines, the analytics among them, are in its log, not the console.
+        self.assertEqual([e["message"] for e in lines if "Game_Started" in e["message"]], [])
+        self.assertIn("Game_Started", self.driver.execute_script("return window.tapdrive.log()"))
+        self.assertFalse(self.driver.execute_script(
+            "const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});"
+            "return document.getElementById('canvas').dispatchEvent(e)"),
+            "a long press opens the browser's menu")
+
+    def visit(self, cpu, link):
+        """One start at a CPU slowdown and on a link (None: the machine's own); its bytes from
+        the server, first frame and first tap the game took, in ms from the page's start."""
+        send = self.driver.execute_cdp_cmd
+        tapper = send("Page.addScriptToEvaluateOnNewDocument", {"source": TAP_BUY})
+        send("Emulation.setCPUThrottlingRate", {"rate": cpu})
+        send("Network.emulateNetworkConditions", link or FAST)
+        try:
+            sent = self.server.sent
+            s = self.load()
+            self.wait_for_worker()
+            end = time.monotonic() + PATIENCE
+            while not self.driver.execute_script("return window.acceptedTapMs"):
+                self.assertLess(time.monotonic(), end, "no tap was taken")
+                time.sleep(0.1)
+            tap = self.driver.execute_script("return window.acceptedTapMs")
+            # What the worker still fetches once the page has started.
+            time.sleep(1.0)
+            return self.server.sent - sent, s["firstFrameMs"], tap
+        finally:
+            send("Emulation.setCPUThrottlingRate", {"rate": 1})
+            send("Network.emulateNetworkConditions", FAST)
+            send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": tapper["identifier"]})
+
+    def test_throttled_phone_bytes_and_times(self):
+        """Bytes and times at four times slower CPU, on a fast and on a 1.6 Mbit/s link. The
+        times are printed, not checked: this machine's load and software GL decide them."""
+        figures = {}
+        for name, link, first in (("slow link", PHONE_LINK, True), ("fast link", None, True),
+                                  ("second visit", None, False)):
+            self.forget_the_site(everything=first)
+            figures[name] = self.visit(4, link)
+        for name, (sent, frame, tap) in figures.items():
+            print(f"4x CPU, {name}: {sent / 1e6:.3f} MB from the server, first frame {frame:.0f} ms,"
+                  f" first tap taken {tap:.0f} ms", file=sys.stderr)
+        self.assertLessEqual(figures["slow link"][0], 1.0e6)
+        self.assertLessEqual(figures["fast link"][0], 1.0e6)
+        # Only the worker's own check: every file comes from its cache.
+        self.assertLess(figures["second visit"][0], 5000)
 
     def test_the_status_is_read_only(self):
         self.load()

@@ -6,7 +6,8 @@
 
 // clang-format off
 EM_JS(void, tapdrive_audio_open, (int rate), {
-  const audio = {ctx: null, next: 0, rate: rate};
+  // The events a browser takes as the player's own: a context made on touchstart stays off.
+  const audio = {ctx: null, next: 0, rate: rate, starts: ['touchend', 'click', 'keydown']};
   audio.start = () => {
     if (!audio.ctx) {
       const Context = window.AudioContext || window.webkitAudioContext;
@@ -15,7 +16,7 @@ EM_JS(void, tapdrive_audio_open, (int rate), {
     }
     if (audio.ctx.state !== 'running') audio.ctx.resume();
   };
-  for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown']) {
+  for (const type of audio.starts) {
     window.addEventListener(type, audio.start, {capture: true});
   }
   Module.tapdriveAudio = audio;
@@ -44,7 +45,7 @@ EM_JS(int, tapdrive_audio_queue, (const int16_t* samples, int count, double maxA
 EM_JS(void, tapdrive_audio_close, (), {
   const audio = Module.tapdriveAudio;
   if (!audio) return;
-  for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown']) {
+  for (const type of audio.starts) {
     window.removeEventListener(type, audio.start, {capture: true});
   }
   if (audio.ctx) audio.ctx.close();

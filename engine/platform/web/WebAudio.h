@@ -7,9 +7,10 @@ namespace eng {
 class AudioMixer;
 
 // The mixer's blocks as Web Audio buffers, each started where the one before ends. Browsers
-// keep sound off until the page is touched, so the audio context starts on the first touch,
-// click or key; blocks mixed before that are dropped. Like the desktop's live device, a block
-// that would put the queue more than kMaxLatency ahead is dropped, so sound never lags.
+// keep sound off until the page is touched, so the audio context is made when the first touch
+// lifts, or at the first click or key; blocks mixed before that are dropped. Like the desktop's
+// live device, a block that would put the queue more than kMaxLatency ahead is dropped, so sound
+// never lags.
 class WebAudio {
  public:
   static constexpr float kMaxLatency = 0.15f;
