@@ -511,7 +511,7 @@ class StorageRefused(PhoneSession):
         self.assertIn(says, s["saveNotice"])
         # Backing off: far fewer tries than frames.
         self.assertLess(s["failedSaves"], max(10, s["frames"] // 10))
-        lines = [e["message"] for e in self.driver.get_log("browser")]
+        lines = self.driver.execute_script("return window.tapdrive.log()").splitlines()
         self.assertEqual(sum("could not be kept" in l for l in lines), 1, lines[-20:])
 
 
