@@ -158,8 +158,10 @@ void AudioMixer::Step(Voice& v, int n, PlayRun&& play) {
 void AudioMixer::Mix(int n) {
   n = std::clamp(n, 0, kMaxBlock);
   const float gain = muted ? 0.0f : std::max(masterVolume, 0.0f);
-  if (gain == 0.0f) {
-    // Silence: the voices only move on.
+  const bool anyPlaying =
+      std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; });
+  if (gain == 0.0f || !anyPlaying) {
+    // Silence: the voices only move on, and nothing goes through the knee.
     Advance(n);
     std::fill_n(out_.begin(), n, int16_t{0});
   } else {

@@ -348,8 +348,10 @@ void Physics::PrepareMover(int index, float gravityLength, float dt) {
     const glm::vec3 size = aabb.max - aabb.min + glm::length(e.relCenter) * 2.0f;
     b.inertia_ = std::max(b.inertia_, b.mass * glm::dot(size, size) / kBoxInertiaDivisor);
   } else {
-    swept = aabb.Union(Aabb{aabb.min + (e.prevCenter - e.shape.center),
-                            aabb.max + (e.prevCenter - e.shape.center)});
+    // Its old volume too: what rested on it must meet it even when it shrank away from it.
+    swept = aabb.Union(e.fresh ? Aabb{aabb.min + (e.prevCenter - e.shape.center),
+                                      aabb.max + (e.prevCenter - e.shape.center)}
+                               : e.stepShape.Bounds());
     tag.motion = glm::length(e.shape.center - e.prevCenter);
     e.kinematicVelocity = (e.shape.center - e.prevCenter) / dt;
   }

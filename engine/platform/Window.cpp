@@ -119,4 +119,14 @@ void Window::Swap() {
   SDL_GL_SwapWindow(Sdl(window_));
 }
 
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(Sdl(window_), &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+bool Window::onScreen() const {
+  return (SDL_GetWindowFlags(Sdl(window_)) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 }  // namespace eng

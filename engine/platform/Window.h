@@ -35,6 +35,10 @@ class Window {
   glm::ivec2 windowSize() const;
   glm::ivec2 drawableSize() const;
   void Swap();
+  // The display's refresh rate in hertz; 0 when SDL cannot tell.
+  int refreshRate() const;
+  // Neither minimised nor hidden.
+  bool onScreen() const;
   // "GL version | renderer", for the log.
   const std::string& description() const { return description_; }
 

@@ -72,6 +72,27 @@ bool WindowRunner::Step(float dt) {
   return !Stopping();
 }
 
+double WindowRunner::FrameRate() const {
+  constexpr int kFallbackRate = 60;
+  if (options_.fps) return *options_.fps;
+  const int display = window_.refreshRate();
+  return display > 0 ? display : kFallbackRate;
+}
+
+bool WindowRunner::PacedStep() {
+  while (pauseOnFocusLoss_ && !window_.onScreen()) {
+    if (swapPending_) ShowFrame();
+    events_.Pump(window_.windowSize(), window_.drawableSize());
+    if (Stopping()) return false;
+    if (events_.TakeFocusLoss()) world_.time().paused = true;
+    pacer_.Wait(true);
+    // The time away is no frame's step.
+    clock_.Tick();
+  }
+  pacer_.Wait(world_.time().paused || !window_.onScreen());
+  return Step(clock_.Tick());
+}
+
 int WindowRunner::WriteScreenshot() {
   if (options_.screenshot.empty()) return 0;
   if (!drewFrame_) {
@@ -99,21 +120,24 @@ int WindowRunner::Run(const std::vector<Driver*>& drivers) {
   for (Driver* d : drivers) {
     if (code == 0) code = d->Drive(world_, advance, options_.dt);
   }
+  pacer_.SetRate(FrameRate());
+  Log::Write("frame cap: " + (pacer_.rate() > 0.0
+                                  ? std::to_string(std::lround(pacer_.rate())) + " fps"
+                                  : std::string("none")));
   if (code == 0) {
     if (options_.frames) {
-      for (long i = 0; i < *options_.frames && Step(clock_.Tick()); ++i) {
+      for (long i = 0; i < *options_.frames && PacedStep(); ++i) {
       }
     } else if (options_.seconds) {
       // Seconds of game time at the real frame rate: a slow machine draws fewer frames.
       double elapsed = 0.0;
       while (elapsed + 1e-9 < *options_.seconds) {
-        const float dt = clock_.Tick();
-        if (!Step(dt)) break;
-        elapsed += dt;
+        if (!PacedStep()) break;
+        elapsed += world_.time().unscaledDeltaTime;
       }
     } else if (drivers.empty()) {
       pauseOnFocusLoss_ = true;
-      while (Step(clock_.Tick())) {
+      while (PacedStep()) {
       }
     }
   }

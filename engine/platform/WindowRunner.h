@@ -7,6 +7,7 @@
 
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/runner/Driver.h"
 #include "engine/runner/Options.h"
@@ -39,6 +40,11 @@ class WindowRunner {
 
  private:
   bool Stopping() const;
+  // One frame at the real frame time, held to the cap; at most FramePacer::kIdleRate while
+  // paused or out of sight, and none while a player's window is minimised (events still come).
+  bool PacedStep();
+  // The cap: --fps, else the display's refresh rate, else 60.
+  double FrameRate() const;
   // Puts the drawn frame on screen; the first one is logged with the time since start.
   void ShowFrame();
   // The sound device, once: `keepEverySound` for a scripted run, whose recording must hold
@@ -52,6 +58,7 @@ class WindowRunner {
   Renderer& renderer_;
   WindowEvents& events_;
   FrameClock clock_;
+  FramePacer pacer_{SystemPacerClock()};
   // The last frame stays in the back buffer until the next frame starts, so a screenshot
   // taken after the loop reads exactly what was drawn last.
   bool swapPending_ = false;

@@ -12,6 +12,7 @@
 #include "engine/fx/RenderSettings.h"
 #include "engine/render/GlApi.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Interface.h"
 
 namespace eng {
@@ -104,6 +105,30 @@ void Renderer::Collect(World& world) {
   }
 }
 
+bool Renderer::CoversScreen(const Interface& ui) {
+  const glm::vec2 screen = ui.screenSize();
+  for (const Interface::Element& e : ui.Elements()) {
+    const auto* image = dynamic_cast<const Image*>(e.component);
+    if (!e.rect || !image || !image->sprite.empty() || e.graphic->color.a < 1.0f) continue;
+    // Lower left, upper left, upper right, lower right: upright when the sides share axes.
+    const auto c = e.rect->ScreenCorners();
+    const bool upright =
+        c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+    if (upright && c[0].x <= 0.0f && c[0].y <= 0.0f && c[2].x >= screen.x && c[2].y >= screen.y) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int Renderer::PassesToDraw(const Interface* ui) {
+  if (warmPasses_ >= kScenePasses || !ui || !CoversScreen(*ui)) {
+    warmPasses_ = kScenePasses;
+    return kScenePasses;
+  }
+  return ++warmPasses_;
+}
+
 void Renderer::Render(World& world) {
   stats_ = {};
   if (!ready_) return;
@@ -116,19 +141,25 @@ void Renderer::Render(World& world) {
   // With nothing 3D to draw the sky is the interface's first quad: no edges to smooth, nothing
   // to blur, and only the interface's program to build for a start-up frame.
   const bool anything3d = meshes_.itemCount() > 0 || particles_.particleCount() > 0;
+  const Interface* ui = world.GetSystem<Interface>();
   if (haveCamera_ && anything3d && scene_.Resize(target_, true)) {
+    const int passes = PassesToDraw(ui);
     scene_.Bind();
     GL_CHECK(glClearColor(0, 0, 0, 1));
     GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
     calls += sky_.Draw(view_, emptyVao_);
-    calls += meshes_.Draw(view_);
-    calls += particles_.Draw(view_);
+    if (passes > 1) calls += meshes_.Draw(view_);
+    if (passes > 2) calls += particles_.Draw(view_);
     stats_.meshes = meshes_.itemCount();
     stats_.particles = particles_.particleCount();
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, target_.x, target_.y));
-    calls += post_.Draw(scene_, view_, depthOfField_, emptyVao_);
-    stats_.depthOfField = depthOfField_ && depthOfField_->enabled;
+    if (passes > 3) {
+      calls += post_.Draw(scene_, view_, passes > 4 ? depthOfField_ : nullptr, emptyVao_);
+      stats_.depthOfField = passes > 4 && depthOfField_ && depthOfField_->enabled;
+    } else {
+      ui_.Gradient(view_.skyTop, view_.skyBottom);
+    }
   } else {
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, target_.x, target_.y));
@@ -137,7 +168,7 @@ void Renderer::Render(World& world) {
 
   labels_.Emit(ui_, view_);
   stats_.worldLabels = labels_.count();
-  if (const auto* ui = world.GetSystem<Interface>()) ui_.AddInterface(*ui);
+  if (ui) ui_.AddInterface(*ui);
   if (overlay) overlay(ui_);
   stats_.interfaceQuads = ui_.quadCount();
   calls += ui_.Draw();

@@ -71,6 +71,13 @@ class Renderer : public FrameSystem {
  private:
   void Collect(World& world);
   void SetUpView(World& world);
+  // The scene's passes in drawing order: sky, meshes, particles, the plain copy, the blur.
+  static constexpr int kScenePasses = 5;
+  // How many of them this frame draws: while an opaque interface element hides the whole
+  // screen (the splash), the first 3D frames add one each, so the driver compiles each pass's
+  // programs in a frame of its own rather than all in one.
+  int PassesToDraw(const Interface* ui);
+  static bool CoversScreen(const Interface& ui);
 
   bool ready_ = false;
   glm::ivec2 target_{540, 960};
@@ -78,6 +85,7 @@ class Renderer : public FrameSystem {
   FrameView view_;
   const DepthOfField* depthOfField_ = nullptr;
   bool haveCamera_ = false;
+  int warmPasses_ = 0;  // kScenePasses once a frame drew them all
   RenderTarget scene_;
   SkyPass sky_;
   MeshPass meshes_;

@@ -47,7 +47,7 @@ const std::array<TextFlag, 6> kTextFlags = {{{"--data-dir", &Options::dataDir},
 
 bool IsNumberFlag(const std::string& a) {
   return a == "--dt" || a == "--frames" || a == "--seconds" || a == "--seed" || a == "--width" ||
-         a == "--height" || a == "--scene";
+         a == "--height" || a == "--scene" || a == "--fps";
 }
 
 // The value of a number flag, checked against its range; a message when it is out of it.
@@ -82,6 +82,11 @@ std::optional<std::string> ReadNumber(const std::string& a, const std::string& v
       return "--scene takes a build index from 0 to 9999, not '" + v + "'";
     }
     out.scene = static_cast<int>(n);
+  } else if (a == "--fps") {
+    if (!ParseLong(v, n) || n < 0 || n > 1000) {
+      return "--fps takes a frame rate from 0 (no cap) to 1000, not '" + v + "'";
+    }
+    out.fps = static_cast<int>(n);
   }
   return std::nullopt;
 }
@@ -106,6 +111,8 @@ std::string Usage(const std::vector<ExtraFlag>& extra) {
       "                        as CSV, and print their p50, p99 and max at the end\n"
       "  --scene N             after the first scene, load the scene of build index N\n"
       "  --width W --height H  window or offscreen size in pixels\n"
+      "  --fps N               frame cap in a window (default the display's refresh rate;\n"
+      "                        0: none)\n"
       "  --help                this text\n"
       "  --version             the version\n";
   for (const ExtraFlag& f : extra) {

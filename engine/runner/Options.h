@@ -30,6 +30,8 @@ struct Options {
   std::string profile;  // a CSV of every frame's stages (docs/performance.md)
   // A scene to load once the first scene is built, by build index.
   std::optional<int> scene;
+  // Frames a second in a window; unset: the display's refresh rate; 0: no cap.
+  std::optional<int> fps;
   int width = 0;  // 0: the default for the mode
   int height = 0;
   bool help = false;

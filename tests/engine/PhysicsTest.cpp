@@ -674,3 +674,66 @@ TEST_F(PhysicsTest, APooledBodySwitchedOffAndOnAgainAllocatesNothing) {
 }
 
 }  // namespace
+
+// Whatever happens to a sleeper's support, it ends where it would have ended awake.
+TEST_F(PhysicsTest, ASleeperEndsWhereItWouldAwakeWhateverItsSupportDoes) {
+  struct Case {
+    const char* what;
+    bool sphere;
+    void (*change)(eng::World&, SceneObject&);
+  };
+  const Case cases[] = {
+      {"size cut", false,
+       [](eng::World&, SceneObject& s) {
+         s.GetComponent<BoxCollider>()->size = {2, 0.2f, 2};
+       }},
+      {"radius shrunk", true,
+       [](eng::World&, SceneObject& s) { s.GetComponent<SphereCollider>()->radius = 0.3f; }},
+      {"scaled to 0.01", false,
+       [](eng::World&, SceneObject& s) { s.transform().SetLocalScale(glm::vec3(0.01f)); }},
+      {"moved away", false,
+       [](eng::World&, SceneObject& s) {
+         s.transform().SetPosition({10, 1.5f, 0});
+       }},
+      {"made a trigger", false,
+       [](eng::World&, SceneObject& s) { s.GetComponent<BoxCollider>()->isTrigger = true; }},
+      {"collider disabled", false,
+       [](eng::World&, SceneObject& s) { s.GetComponent<BoxCollider>()->SetEnabled(false); }},
+      {"deactivated", false, [](eng::World&, SceneObject& s) { s.SetActive(false); }},
+      {"destroyed", false, [](eng::World& w, SceneObject& s) { w.Destroy(s); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    glm::vec3 ends[2];
+    for (int sleeping = 0; sleeping < 2; ++sleeping) {
+      eng::MemoryStore scratchStore;
+      eng::World scene{scratchStore};
+      scene.AddSystem(std::make_unique<eng::Physics>());
+      SceneObject& ground = scene.CreateObject("ground");
+      ground.transform().SetPosition({0, -0.5f, 0});
+      ground.AddComponent<BoxCollider>().size = {40, 1, 40};
+      SceneObject& support = scene.CreateObject("support");
+      support.transform().SetPosition({0, c.sphere ? 1.0f : 1.5f, 0});
+      if (c.sphere) {
+        support.AddComponent<SphereCollider>().radius = 1.0f;
+      } else {
+        support.AddComponent<BoxCollider>().size = {2, 1, 2};
+      }
+      SceneObject& box = scene.CreateObject("box");
+      box.transform().SetPosition({0, 2.5f, 0});
+      box.AddComponent<BoxCollider>();
+      Rigidbody& body = box.AddComponent<Rigidbody>();
+      body.sleepThreshold = sleeping ? 0.05f : 0.0f;
+      for (int i = 0; i < 50; ++i)
+        scene.Frame(0.02f);
+      ASSERT_EQ(body.IsSleeping(), sleeping == 1);
+      c.change(scene, support);
+      for (int i = 0; i < 450; ++i)
+        scene.Frame(0.02f);
+      ends[sleeping] = box.transform().position();
+    }
+    EXPECT_LT(glm::length(ends[1] - ends[0]), 1e-4f)
+        << "awake " << ::testing::PrintToString(ends[0].y) << ", sleeping "
+        << ::testing::PrintToString(ends[1].y);
+  }
+}

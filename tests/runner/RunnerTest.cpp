@@ -117,12 +117,13 @@ TEST_F(RunnerTest, BadInputExitsNonZeroWithAClearMessage) {
 
 TEST(OptionsTest, ParsesValuesAndRejectsNonsense) {
   eng::Options o;
-  EXPECT_FALSE(
-      eng::ParseOptions({"--headless", "--dt", "0.02", "--frames", "10", "--seed", "7"}, o));
+  EXPECT_FALSE(eng::ParseOptions(
+      {"--headless", "--dt", "0.02", "--frames", "10", "--seed", "7", "--fps", "0"}, o));
   EXPECT_TRUE(o.headless);
   EXPECT_FLOAT_EQ(o.dt, 0.02f);
   EXPECT_EQ(*o.frames, 10);
   EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.fps, 0);
   for (const auto& bad : std::vector<std::vector<std::string>>{{"--dt", "0"},
                                                                {"--dt"},
                                                                {"--seed", "-1"},
@@ -131,6 +132,13 @@ TEST(OptionsTest, ParsesValuesAndRejectsNonsense) {
                                                                {"--data-dir", ""}}) {
     eng::Options x;
     EXPECT_TRUE(eng::ParseOptions(bad, x).has_value()) << bad[0];
+  }
+  for (const char* fps : {"-1", "1001", "60.5", "x"}) {
+    eng::Options x;
+    const std::optional<std::string> error = eng::ParseOptions({"--fps", fps}, x);
+    ASSERT_TRUE(error.has_value()) << fps;
+    EXPECT_NE(error->find("--fps"), std::string::npos) << *error;
+    EXPECT_FALSE(x.fps.has_value());
   }
 }
 
