@@ -86,8 +86,12 @@ def serve(directory, port=0, handler_class=BundleHandler):
 
 
 def main():
-    if len(sys.argv) != 3 or not sys.argv[2].isdigit():
-        sys.exit("usage: webserver.py DIRECTORY PORT")
+    if sys.argv[1:] in (["--help"], ["-h"]):
+        print("usage: webserver.py DIRECTORY PORT")
+        return
+    if len(sys.argv) != 3 or not sys.argv[2].isdigit() or sys.argv[1].startswith("-"):
+        print("usage: webserver.py DIRECTORY PORT", file=sys.stderr)
+        sys.exit(2)
     server = serve(sys.argv[1], int(sys.argv[2]))
     try:
         server.serve_forever()

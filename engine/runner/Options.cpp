@@ -95,7 +95,7 @@ std::optional<std::string> ReadNumber(const std::string& a, const std::string& v
 
 std::string Usage(const std::vector<ExtraFlag>& extra) {
   std::string text =
-      "usage: tapdrive [options]\n"
+      "Usage: tapdrive [options]\n\nOptions:\n"
       "  --headless            run the frame loop with no window\n"
       "  --dt SECONDS          fixed frame time when headless (default 0.0166667)\n"
       "  --frames N            run N frames, then quit\n"
@@ -117,7 +117,12 @@ std::string Usage(const std::vector<ExtraFlag>& extra) {
       "  --version             the version\n";
   for (const ExtraFlag& f : extra) {
     std::string head = "  " + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
-    head.resize(std::max<size_t>(head.size() + 1, 24), ' ');
+    // A long flag takes a line of its own, so the help always leaves two spaces before the text.
+    if (head.size() > 22) {
+      text += head + "\n";
+      head.clear();
+    }
+    head.resize(24, ' ');
     text += head + f.help + "\n";
   }
   return text;

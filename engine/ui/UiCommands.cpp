@@ -2,6 +2,7 @@
 
 #include "engine/core/CommandTable.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Interface.h"
 #include "engine/ui/RectTransform.h"
@@ -32,8 +33,7 @@ void Click(ScenarioContext& ctx, const CommandTable::Args& a) {
   RectTransform* rect = o.GetComponent<RectTransform>();
   if (!rect) throw ScenarioError("the button '" + a[0] + "' has no RectTransform");
   ui->Layout();
-  // Press and release at the button's centre, as a finger would: the press must reach this
-  // button, and a non-interactable one ignores it.
+  // The press must reach this button, and a non-interactable one ignores it.
   const glm::vec2 centre = rect->screenRect().center();
   if (ui->ButtonAt(centre) != button) {
     const Interface::Element* top = ui->ElementAt(centre);
@@ -41,8 +41,13 @@ void Click(ScenarioContext& ctx, const CommandTable::Args& a) {
     throw ScenarioError("the button '" + a[0] + "' is covered: '" +
                         PathOf(top->component->object()) + "' takes the press");
   }
-  ui->HandlePointer(centre, true);
-  ui->HandlePointer(centre, false);
+  Input* input = ctx.world.GetSystem<Input>();
+  if (!input) throw ScenarioError("click needs the Input system");
+  // Pressed and released at its centre as a finger would, so a recording keeps it.
+  input->FeedPointer(0, centre, true);
+  ctx.advanceFrames(1);
+  input->FeedPointer(0, centre, false);
+  ctx.advanceFrames(1);
 }
 
 void CheckText(ScenarioContext& ctx, const CommandTable::Args& a) {

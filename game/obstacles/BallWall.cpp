@@ -23,7 +23,7 @@ void Unlock(eng::SceneObject& part) {
 }  // namespace
 
 void BallWall::Reflect(eng::FieldVisitor& v) {
-  v("childs", childs)("cps", cps)("level", level)("detached", detached_)("firstTouch", firstTouch)(
+  v("parts", childs)("cps", cps)("level", level)("detached", detached_)("firstTouch", firstTouch)(
       "minpartCOunt", minpartCOunt)("obsController", obsController);
 }
 

@@ -147,4 +147,46 @@ TEST_F(RecordReplayTest, AReplayWritesItsSettingsOnlyInADirectoryOfItsOwn) {
   EXPECT_EQ(left, 1) << "the replay's own directory is gone";
 }
 
+// Each command that acts as a finger or a key lands in the recording: the replay ends where
+// the scripted run did, and where input changes the game, elsewhere than the run without it.
+TEST_F(RecordReplayTest, EveryInputCommandReplaysToTheRecordedHash) {
+  const struct {
+    const char* name;
+    const char* commands;
+    bool changesTheGame;
+  } cases[] = {
+      {"click", "click LevelCanvas/BuyButton\n", true},
+      {"tap", "tap 540 700\n", true},
+      {"press-move-release", "press 540 1300\nmove 700 1400 6\nrelease 700 1400\n", true},
+      {"release-where-it-is", "press 540 1300\nrelease\n", true},
+      {"tap-object", "tap-object Track/Car\n", true},
+      {"press-object-move-object",
+       "click LevelCanvas/BuyButton\npress-object Board/Dock2/Upgrader(Clone)\n"
+       "move-object Track/Car 12\nrelease\n",
+       true},
+      {"keys", "key-down space\nkey-up space\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string script =
+        gamerun::Write(dir / (std::string(c.name) + ".scenario"),
+                       std::string("seconds 2\n") + c.commands + "seconds 0.5\n");
+    const std::string recording = Path(std::string(c.name) + ".json");
+    const auto recorded = Game("--data-dir " + Path(std::string(c.name) + "-data") + " --script " +
+                               script + " --record " + recording);
+    ASSERT_EQ(recorded.code, 0) << recorded.output;
+    const auto replayed =
+        Game("--data-dir " + Path(std::string(c.name) + "-replay") + " --replay " + recording);
+    ASSERT_EQ(replayed.code, 0) << replayed.output;
+    EXPECT_EQ(HashIn(replayed.output), HashIn(recorded.output));
+    if (!c.changesTheGame) continue;
+    long frames = 0;
+    for (const auto& run : gamerun::ReadJson(recording)["frameTimes"])
+      frames += run[1].get<long>();
+    const auto idle = Game("--data-dir " + Path(std::string(c.name) + "-idle") + " --frames " +
+                           std::to_string(frames));
+    EXPECT_NE(HashIn(idle.output), HashIn(recorded.output)) << "the input changed nothing";
+  }
+}
+
 }  // namespace

@@ -49,6 +49,8 @@ class UiTest : public ::testing::Test {
 
   eng::MemoryStore store;
   eng::World world{store};
+  // The interface reads after the input system, as the game installs them.
+  eng::Input& input = world.AddSystem(std::make_unique<eng::Input>());
   eng::Interface& ui = world.AddSystem(std::make_unique<eng::Interface>(world));
   SceneObject& canvas = world.CreateObject("Canvas");
   SceneObject* button = nullptr;
