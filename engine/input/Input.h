@@ -56,6 +56,8 @@ bool KeyFromName(const std::string& name, Key& key);
 // Per-frame input. The platform (or a scenario) feeds raw pointer and key states between
 // frames; at the input step of the frame they become this frame's touches, pointer flags and
 // keys. On desktop the left mouse button is touch 0; the primary pointer is the first touch.
+// A press that begins outside the viewport (in the bars beside a wide screen's game) makes no
+// touch at all until the finger lifts.
 class Input : public FrameSystem, public Screen {
  public:
   Input();
@@ -64,9 +66,11 @@ class Input : public FrameSystem, public Screen {
   void FeedPointer(int fingerId, glm::vec2 position, bool down);
   void FeedKey(Key key, bool down);
   void SetScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+  void SetSafeInsets(const SafeInsets& insets) { insets_ = insets; }
   // Sees every feed from now on (a recording); null stops it.
   void SetTap(InputTap* tap) { tap_ = tap; }
   glm::vec2 screenSize() const override { return screenSize_; }
+  SafeInsets safeInsets() const override { return insets_; }
 
   void ReadInput(World& world) override;
 
@@ -120,6 +124,7 @@ class Input : public FrameSystem, public Screen {
   std::vector<RawPointer> raw_;
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
   glm::vec2 screenSize_{kDefaultWidth, kDefaultHeight};
+  SafeInsets insets_;
   std::vector<Touch> touches_;
   glm::vec2 pointerPosition_{0.0f};
   bool pointerHeld_ = false;

@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/PostProcess.h"
@@ -24,6 +25,8 @@ glm::mat4 ToGlClip(const glm::mat4& projection) {
   remap[3][2] = -1.0f;
   return remap * projection;
 }
+
+const glm::vec3 kBars{0.05f, 0.05f, 0.07f};
 
 }  // namespace
 
@@ -55,7 +58,9 @@ bool Renderer::Init(FontAtlas font) {
 
 void Renderer::SetUpView(World& world) {
   FrameView& v = view_;
-  v.size = target_;
+  const ScreenRect port = Screen::Viewport(glm::vec2(target_));
+  v.origin = glm::ivec2(port.min);
+  v.size = glm::max(glm::ivec2(port.size), glm::ivec2(1));
   if (auto* settings = world.GetSystem<RenderSettings>()) {
     Material& sky = settings->sky();
     v.skyTop = sky.GetColor("_Color1");
@@ -65,7 +70,7 @@ void Renderer::SetUpView(World& world) {
   Camera* camera = Camera::Main(world);
   haveCamera_ = camera && camera->isActiveAndEnabled();
   if (!haveCamera_) return;
-  const float aspect = static_cast<float>(target_.x) / static_cast<float>(target_.y);
+  const float aspect = static_cast<float>(v.size.x) / static_cast<float>(v.size.y);
   v.view = camera->ViewMatrix();
   v.projection = ToGlClip(camera->ProjectionMatrix(aspect));
   v.viewProjection = v.projection * v.view;
@@ -116,7 +121,7 @@ void Renderer::Render(World& world) {
   // With nothing 3D to draw the sky is the interface's first quad: no edges to smooth, nothing
   // to blur, and only the interface's program to build for a start-up frame.
   const bool anything3d = meshes_.itemCount() > 0 || particles_.particleCount() > 0;
-  if (haveCamera_ && anything3d && scene_.Resize(target_, true)) {
+  if (haveCamera_ && anything3d && scene_.Resize(view_.size, true)) {
     scene_.Bind();
     GL_CHECK(glClearColor(0, 0, 0, 1));
     GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
@@ -127,8 +132,15 @@ void Renderer::Render(World& world) {
     stats_.particles = particles_.particleCount();
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, target_.x, target_.y));
+    if (view_.size != target_) {
+      // The bars beside the viewport.
+      GL_CHECK(glClearColor(kBars.r, kBars.g, kBars.b, 1));
+      GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
+    }
+    GL_CHECK(glViewport(view_.origin.x, view_.origin.y, view_.size.x, view_.size.y));
     calls += post_.Draw(scene_, view_, depthOfField_, emptyVao_);
     stats_.depthOfField = depthOfField_ && depthOfField_->enabled;
+    GL_CHECK(glViewport(0, 0, target_.x, target_.y));
   } else {
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, target_.x, target_.y));

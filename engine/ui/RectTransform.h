@@ -5,19 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Screen.h"
 
 namespace eng {
-
-// An axis-aligned rectangle in pixels: the lower-left corner and the size.
-struct ScreenRect {
-  glm::vec2 min{0.0f};
-  glm::vec2 size{0.0f};
-  glm::vec2 max() const { return min + size; }
-  glm::vec2 center() const { return min + 0.5f * size; }
-  bool Contains(glm::vec2 p) const {
-    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
-  }
-};
 
 // The placement of an interface element inside its parent's rectangle, in pixels of the
 // canvas's reference resolution. The anchors are fractions of the parent rectangle; the pivot a
