@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraFit.h"
 #include "engine/core/AssetsDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -117,6 +118,8 @@ eng::SceneObject& MainCamera(eng::World& w, eng::SceneObject& car) {
   cam.transform().SetPosition(car.transform().position() + layout::kCameraOffset);
   cam.transform().SetEulerAngles({layout::kCameraPitch, 0.0f, 0.0f});
   cam.AddComponent<eng::Camera>().farClipPlane = 400.0f;
+  // The board's five columns and the road keep their width on a taller screen.
+  cam.AddComponent<eng::CameraFit>().Fit();
   auto& follow = cam.AddComponent<CamFollow>();
   follow.target = &car;
   follow.offset = layout::kCameraOffset;

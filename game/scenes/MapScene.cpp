@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraFit.h"
 #include "engine/core/World.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/MeshRenderer.h"
@@ -243,6 +244,8 @@ void BuildMapScene(eng::World& world) {
   auto& cam = world.CreateObject("MapCamera").AddComponent<MapSceneCam>();
   cam.object().SetTag(eng::Camera::kMainCameraTag);
   cam.object().AddComponent<eng::Camera>().farClipPlane = 300.0f;
+  // An island and its zigzag keep their width on a taller screen.
+  cam.object().AddComponent<eng::CameraFit>().Fit();
   const float length = kSpacing * static_cast<float>(kLevelCount);
   Shape(world, path, "Sea", MeshKind::Plane, kSea,
         {{0.0f, -0.6f, 0.5f * length}, {}, {200.0f, 1.0f, length + 150.0f}});
