@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Screen.h"
 
 namespace eng {
 
 // Frames a design on any viewport: on one narrower than the design's aspect the camera's
 // vertical field of view grows so the design's width still fits across; on a wider one it
-// keeps the design's field of view. Refits when the viewport changes shape.
+// keeps the design's field of view. Either way the view widens further so the design stays
+// clear of the safe-area insets, by the larger inset on both sides since the view stays
+// centred. Refits when the viewport or the safe area changes.
 class CameraFit : public ComponentOf<CameraFit> {
  public:
   float designAspect = 9.0f / 16.0f;
@@ -16,14 +19,16 @@ class CameraFit : public ComponentOf<CameraFit> {
     v("designAspect", designAspect)("designFieldOfView", designFieldOfView);
   }
 
-  // The vertical field of view, in degrees, for a viewport of that aspect.
-  static float FieldOfViewFor(float designFieldOfView, float designAspect, float aspect);
-  // Sets the camera's field of view for the viewport now.
+  // The vertical field of view, in degrees, for that viewport and safe area.
+  static float FieldOfViewFor(float designFieldOfView, float designAspect,
+                              const ScreenRect& viewport, const ScreenRect& safe);
+  // Sets the camera's field of view for the screen now.
   void Fit();
   void Tick() override;
 
  private:
-  float fittedAspect_ = 0.0f;
+  ScreenRect viewport_;
+  ScreenRect safe_;
 };
 
 }  // namespace eng

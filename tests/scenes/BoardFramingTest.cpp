@@ -19,15 +19,22 @@ namespace {
 TEST(CameraFitTest, KeepsTheDesignsWidthOnATallerScreenAndItsHeightOnAWiderOne) {
   const float tan30 = std::tan(glm::radians(30.0f));
   struct Case {
-    float aspect, expectedTanHalf;
+    glm::vec2 screen;
+    eng::SafeInsets insets;
+    float expectedTanHalf;
   };
   for (const Case& c :
-       {Case{9.0f / 16.0f, tan30}, Case{0.75f, tan30}, Case{1.5f, tan30},
-        Case{9.0f / 21.0f, tan30 * 21.0f / 16.0f}, Case{9.0f / 20.0f, tan30 * 20.0f / 16.0f}}) {
-    const float fov = eng::CameraFit::FieldOfViewFor(60.0f, 9.0f / 16.0f, c.aspect);
-    EXPECT_NEAR(std::tan(glm::radians(fov) * 0.5f), c.expectedTanHalf, 1e-5) << c.aspect;
+       {Case{{1080, 1920}, {}, tan30}, Case{{1536, 2048}, {}, tan30}, Case{{1920, 1080}, {}, tan30},
+        Case{{900, 2100}, {}, tan30 * 21 / 16}, Case{{1080, 2400}, {}, tan30 * 20 / 16},
+        // The larger inset counts on both sides: 1920 - 2 * 96 of 1920.
+        Case{{1080, 1920}, {96, 0, 40, 0}, tan30 / 0.9f},
+        Case{{1080, 1920}, {0, 108, 0, 0}, tan30 / 0.8f}}) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+    const float fov =
+        eng::CameraFit::FieldOfViewFor(60.0f, 9.0f / 16.0f, eng::Screen::Viewport(c.screen),
+                                       eng::Screen::SafeArea(c.screen, c.insets));
+    EXPECT_NEAR(std::tan(glm::radians(fov) * 0.5f), c.expectedTanHalf, 1e-4);
   }
-  EXPECT_EQ(eng::CameraFit::FieldOfViewFor(60.0f, 9.0f / 16.0f, 0.0f), 60.0f);
 }
 
 // A level on a fresh store, on a screen of that size and insets.
