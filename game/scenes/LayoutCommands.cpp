@@ -29,13 +29,17 @@ struct Projected {
   glm::vec2 lo{1e30f};
   glm::vec2 hi{-1e30f};
   bool inFront = true;
+  bool allBehind = true;
   bool any = false;
 
   void Add(const eng::Camera& cam, const glm::mat4& toWorld, glm::vec3 lo3, glm::vec3 hi3) {
     for (int i = 0; i < 8; ++i) {
       const glm::vec3 local{i & 1 ? hi3.x : lo3.x, i & 2 ? hi3.y : lo3.y, i & 4 ? hi3.z : lo3.z};
       const glm::vec3 p = cam.WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(local, 1.0f)));
-      if (p.z <= cam.nearClipPlane) inFront = false;
+      if (p.z <= cam.nearClipPlane)
+        inFront = false;
+      else
+        allBehind = false;
       lo = glm::min(lo, glm::vec2(p));
       hi = glm::max(hi, glm::vec2(p));
       any = true;
@@ -70,12 +74,18 @@ void AddItem(nlohmann::json& items, const char* kind, const eng::SceneObject& o,
   items.push_back({{"kind", kind}, {"path", o.Path()}, {"rect", Rect(r)}});
 }
 
-void Add3d(nlohmann::json& items, const eng::Camera& cam, const char* kind, eng::SceneObject& o,
-           bool meshes) {
+// Only what shows on screen, and not under an interface element, is there for a finger.
+void Add3d(nlohmann::json& items, const eng::Camera& cam, const eng::Interface* ui,
+           const char* kind, eng::SceneObject& o, bool meshes) {
   Projected p;
   Bounds(cam, o, meshes, p);
-  if (!p.any) return;
-  AddItem(items, kind, o, {p.lo, p.hi - p.lo});
+  if (!p.any || p.allBehind) return;
+  const eng::ScreenRect r{p.lo, p.hi - p.lo};
+  const eng::ScreenRect view = eng::Screen::ViewportIn(cam.world());
+  const bool shows = r.min.x < view.max().x && view.min.x < r.max().x && r.min.y < view.max().y &&
+                     view.min.y < r.max().y;
+  if (!shows || (ui && ui->IsOverElement(r.center()))) return;
+  AddItem(items, kind, o, r);
   if (!p.inFront) items.back()["behind"] = true;
 }
 
@@ -89,7 +99,8 @@ void DumpLayoutTo(eng::ScenarioContext& ctx, const eng::CommandTable::Args& a) {
 
 nlohmann::json DumpLayout(eng::World& world) {
   nlohmann::json items = nlohmann::json::array();
-  if (auto* ui = world.GetSystem<eng::Interface>()) {
+  auto* ui = world.GetSystem<eng::Interface>();
+  if (ui) {
     ui->Layout();
     for (eng::Button* b : world.FindObjectsOfType<eng::Button>()) {
       const auto* rect = b->object().GetComponent<eng::RectTransform>();
@@ -101,16 +112,16 @@ nlohmann::json DumpLayout(eng::World& world) {
   }
   if (const eng::Camera* cam = eng::Camera::Main(world)) {
     for (eng::SceneObject* o : world.FindObjectsWithTag(tag::kDock))
-      Add3d(items, *cam, "dock", *o, true);
+      Add3d(items, *cam, ui, "dock", *o, true);
     for (Upgrader* u : world.FindObjectsOfType<Upgrader>()) {
-      Add3d(items, *cam, "upgrader", u->object(), true);
+      Add3d(items, *cam, ui, "upgrader", u->object(), true);
       if (!items.empty() && items.back()["path"] == u->object().Path() && u->targetDock)
         items.back()["dock"] = u->targetDock->Path();
     }
     for (eng::SceneObject* o : world.FindObjectsWithTag(tag::kPlayer))
-      Add3d(items, *cam, "car", *o, false);
+      Add3d(items, *cam, ui, "car", *o, false);
     for (IslandTap* t : world.FindObjectsOfType<IslandTap>())
-      Add3d(items, *cam, "island", t->object(), false);
+      Add3d(items, *cam, ui, "island", t->object(), false);
   }
   const glm::vec2 screen = eng::Screen::SizeIn(world);
   return {{"screen", {screen.x, screen.y}},
