@@ -84,14 +84,14 @@ void Input::FeedKey(Key key, bool down) {
 void Input::ReadInput(World&) {
   touches_.clear();
   pointerDown_ = pointerUp_ = false;
-  const ScreenRect viewport = Viewport(screenSize_);
+  const ScreenRect playable = SafeArea(screenSize_, insets_);
   for (RawPointer& r : raw_) {
     Touch t;
     t.fingerId = r.fingerId;
     t.position = r.position;
     if (!r.touching) {
-      if (!r.pressPending || !viewport.Contains(r.position)) {
-        // A press in the bars, and later its release, make no touch.
+      if (!r.pressPending || !playable.Contains(r.position)) {
+        // A press in the bars or under a notch, and later its release, make no touch.
         r.pressPending = r.releasePending = false;
         continue;
       }

@@ -56,8 +56,9 @@ bool KeyFromName(const std::string& name, Key& key);
 // Per-frame input. The platform (or a scenario) feeds raw pointer and key states between
 // frames; at the input step of the frame they become this frame's touches, pointer flags and
 // keys. On desktop the left mouse button is touch 0; the primary pointer is the first touch.
-// A press that begins outside the viewport (in the bars beside a wide screen's game) makes no
-// touch at all until the finger lifts.
+// A press that begins outside the safe area (in the bars beside a wide screen's game, under a
+// notch, on a home indicator) makes no touch at all until the finger lifts: nothing of the
+// game is there, and a panel's backdrop does not reach there to keep it off the track.
 class Input : public FrameSystem, public Screen {
  public:
   Input();

@@ -88,7 +88,7 @@ TEST_F(ScreenWorldTest, ALandscapeCameraProjectsIntoTheViewport) {
   EXPECT_NEAR(glm::distance(back, p), 0.0f, 1e-4);
 }
 
-TEST_F(ScreenWorldTest, APressInTheBarsMakesNoTouchUntilItLifts) {
+TEST_F(ScreenWorldTest, APressInTheBarsOrUnderANotchMakesNoTouchUntilItLifts) {
   input.FeedPointer(0, {100, 200}, true);
   input.ReadInput(world);
   EXPECT_EQ(input.touchCount(), 0);
@@ -106,6 +106,11 @@ TEST_F(ScreenWorldTest, APressInTheBarsMakesNoTouchUntilItLifts) {
   input.FeedPointer(0, {400, 200}, false);
   input.ReadInput(world);
   EXPECT_TRUE(input.pointerWentUp());
+  // Under a notch a press is nothing either.
+  input.SetSafeInsets({40, 0, 0, 0});
+  input.FeedPointer(0, {400, 370}, true);
+  input.ReadInput(world);
+  EXPECT_EQ(input.touchCount(), 0);
 }
 
 TEST_F(ScreenWorldTest, CanvasesFillTheSafeArea) {
