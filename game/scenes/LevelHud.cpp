@@ -26,9 +26,9 @@ using namespace prefab;
 
 const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.4f};
 const glm::vec4 kSlate{0.30f, 0.34f, 0.42f, 1.0f};
-// The popup rests above the top edge and slides down into the top right corner, beside the
-// simulated players and above the rival car.
-const glm::vec3 kPopupHidden{-260.0f, 200.0f, 0.0f};
+// The popup rests above the top edge, far enough to stay hidden above a notch too, and slides
+// down into the top right corner, beside the simulated players and above the rival car.
+const glm::vec3 kPopupHidden{-260.0f, 600.0f, 0.0f};
 const glm::vec3 kPopupShown{-260.0f, -320.0f, 0.0f};
 
 // A backdrop that never takes a tap meant for the track.
