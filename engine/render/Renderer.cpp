@@ -144,7 +144,10 @@ void Renderer::Render(World& world) {
   } else {
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, target_.x, target_.y));
-    ui_.Gradient(view_.skyTop, view_.skyBottom);
+    const glm::vec2 origin(view_.origin), size(view_.size);
+    if (view_.size != target_)
+      ui_.Rect({glm::vec2(0.0f), glm::vec2(target_)}, glm::vec4(kBars, 1.0f));
+    ui_.Gradient({origin, size}, view_.skyTop, view_.skyBottom);
   }
 
   labels_.Emit(ui_, view_);
