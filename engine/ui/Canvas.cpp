@@ -30,15 +30,17 @@ glm::vec2 Canvas::SizeFor(const ScreenRect& area) const {
   return Positive(area.size) / ScaleFor(area.size);
 }
 
-bool Canvas::FittedTo(const ScreenRect& area) const {
-  return fitted_ == Settings(area);
+bool Canvas::FittedTo(const ScreenRect& area, const ScreenRect& viewport) const {
+  return fitted_ == Settings(area, viewport);
 }
 
-void Canvas::Fit(const ScreenRect& area) {
-  fitted_ = Settings(area);
+void Canvas::Fit(const ScreenRect& area, const ScreenRect& viewport) {
+  fitted_ = Settings(area, viewport);
   const glm::vec2 screen = Positive(area.size);
   scaleFactor_ = ScaleFor(area.size);
   size_ = screen / scaleFactor_;
+  bleedMin_ = glm::max(area.min - viewport.min, glm::vec2(0.0f)) / scaleFactor_;
+  bleedMax_ = glm::max(viewport.max() - area.max(), glm::vec2(0.0f)) / scaleFactor_;
 
   // The canvas sits upright at the area's centre whatever its parents do.
   Transform& t = transform();

@@ -41,13 +41,19 @@ class Canvas : public ComponentOf<Canvas> {
   // The canvas rectangle in reference pixels, centred on the canvas object.
   glm::vec2 size() const { return size_; }
   float scaleFactor() const { return scaleFactor_; }
-  // Fits the canvas to that rectangle of screen pixels, or to a whole screen of that size.
-  void Fit(const ScreenRect& area);
+  // Fits the canvas to that rectangle of screen pixels (the safe area) inside the viewport, or
+  // to a whole screen of that size.
+  void Fit(const ScreenRect& area, const ScreenRect& viewport);
+  void Fit(const ScreenRect& area) { Fit(area, area); }
   void Fit(glm::vec2 screenPixels) { Fit(ScreenRect{glm::vec2(0.0f), screenPixels}); }
   // The size Fit would give it in that rectangle.
   glm::vec2 SizeFor(const ScreenRect& area) const;
-  // Whether the last Fit was for that rectangle with the settings the canvas has now.
-  bool FittedTo(const ScreenRect& area) const;
+  // Whether the last Fit was for that rectangle and viewport with the settings it has now.
+  bool FittedTo(const ScreenRect& area, const ScreenRect& viewport) const;
+  // How far the viewport reaches past the canvas at the lower left and the upper right, in
+  // reference pixels: what a backdrop covers beyond the safe area.
+  glm::vec2 bleedMin() const { return bleedMin_; }
+  glm::vec2 bleedMax() const { return bleedMax_; }
 
  private:
   float ScaleFor(glm::vec2 screenPixels) const;
@@ -55,17 +61,20 @@ class Canvas : public ComponentOf<Canvas> {
   // What the last Fit was given.
   struct Fitting {
     ScreenRect area{glm::vec2(0.0f), glm::vec2(-1.0f)};
+    ScreenRect viewport;
     glm::vec2 reference{0.0f};
     ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
     float match = 0.0f;
     bool operator==(const Fitting&) const = default;
   };
-  Fitting Settings(const ScreenRect& area) const {
-    return {area, referenceResolution, screenMatchMode, matchWidthOrHeight};
+  Fitting Settings(const ScreenRect& area, const ScreenRect& viewport) const {
+    return {area, viewport, referenceResolution, screenMatchMode, matchWidthOrHeight};
   }
 
   glm::vec2 size_{1080.0f, 1920.0f};
   float scaleFactor_ = 1.0f;
+  glm::vec2 bleedMin_{0.0f};
+  glm::vec2 bleedMax_{0.0f};
   Fitting fitted_;
 };
 

@@ -37,7 +37,7 @@ void Interface::Layout() {
   laidOutVersion_ = version;
   laidOutArea_ = area;
   for (Canvas* canvas : canvases_) {
-    if (everything || !canvas->FittedTo(area)) FitCanvas(*canvas);
+    if (everything || !canvas->FittedTo(area, Screen::Viewport(screenSize_))) FitCanvas(*canvas);
   }
 }
 
@@ -59,9 +59,10 @@ void Interface::FindCanvases() const {
 void Interface::FitCanvas(Canvas& canvas) {
   const glm::vec2 before = canvas.size();
   const ScreenRect area = safeArea();
+  const ScreenRect viewport = Screen::Viewport(screenSize_);
   // A canvas keeping its size keeps its elements where they are: nothing to read back.
   if (canvas.SizeFor(area) == before) {
-    canvas.Fit(area);
+    canvas.Fit(area, viewport);
     return;
   }
   // Read the anchored positions under the old size, then put them back under the new one.
@@ -70,7 +71,7 @@ void Interface::FitCanvas(Canvas& canvas) {
   anchored_.clear();
   for (RectTransform* r : relayout_)
     anchored_.push_back(r->anchoredPosition());
-  canvas.Fit(area);
+  canvas.Fit(area, viewport);
   if (canvas.size() == before) return;
   for (size_t i = 0; i < relayout_.size(); ++i)
     relayout_[i]->SetAnchoredPosition(anchored_[i]);

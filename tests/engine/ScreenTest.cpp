@@ -9,6 +9,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Interface.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -123,6 +124,17 @@ TEST_F(ScreenWorldTest, CanvasesFillTheSafeArea) {
   ui.ReadInput(world);
   EXPECT_NEAR(canvas.size().y, 2319, 1e-3);
   EXPECT_NEAR(o.transform().position().y, 34 + 2319 / 2.0f, 1e-3);
+  // A backdrop covers the notch and the home indicator too; what is on it keeps to the canvas.
+  eng::SceneObject& shade = world.CreateObject("Shade", &o);
+  auto& r = shade.AddComponent<eng::RectTransform>();
+  r.anchorMin = glm::vec2(0.0f);
+  r.anchorMax = glm::vec2(1.0f);
+  r.sizeDelta = glm::vec2(0.0f);
+  r.bleed = true;
+  ui.ReadInput(world);
+  EXPECT_NEAR(r.screenRect().min.y, 0, 1e-3);
+  EXPECT_NEAR(r.screenRect().max().y, 2400, 1e-3);
+  EXPECT_NEAR(r.size().y, 2319, 1e-3);
   // Turned to landscape: the canvas keeps to the viewport.
   input.SetScreenSize({844, 390});
   input.SetSafeInsets({});
