@@ -114,6 +114,9 @@ std::vector<eng::ExtraFlag> GameFlags() {
   const auto& tools = game::RecordReplay::Flags();
   flags.insert(flags.end(), tools.begin(), tools.end());
   flags.push_back({"--inspector", "", "open the inspector (F1 in the window) from the start"});
+  flags.push_back({"--safe-area", "T,R,B,L",
+                   "keep the interface clear of that many pixels at the top, right, bottom and "
+                   "left edges, as a notch would"});
   return flags;
 }
 
@@ -210,6 +213,17 @@ int Play(eng::Options& options, const game::AutoplaySettings& autoplay, game::Re
   eng::Scenario scenario;
   game::InstallGame(world, scenario, options);
   tools.Install(world, options);
+  if (const auto flag = options.extra.find("--safe-area"); flag != options.extra.end()) {
+    auto* input = world.GetSystem<eng::Input>();
+    const glm::vec2 screen = window ? glm::vec2(window->drawableSize()) : input->screenSize();
+    eng::SafeInsets insets;
+    if (std::string error = eng::Screen::ParseInsets(flag->second, screen, insets);
+        !error.empty()) {
+      std::cerr << "tapdrive: " << error << std::endl;
+      return 2;
+    }
+    input->SetSafeInsets(insets);
+  }
   if (options.scene && *options.scene >= world.sceneCount()) {
     std::cerr << "tapdrive: --scene " << *options.scene << ": no scene with that build index ("
               << world.sceneCount() << " in the build, 0 to " << world.sceneCount() - 1 << ")"

@@ -20,8 +20,12 @@ glm::vec2 Camera::ScreenSize(World& world) {
   return Screen::SizeIn(world);
 }
 
+ScreenRect Camera::Viewport(World& world) {
+  return Screen::ViewportIn(world);
+}
+
 float Camera::aspect() const {
-  const glm::vec2 s = ScreenSize(world());
+  const glm::vec2 s = Viewport(world()).size;
   return s.y > 0.0f ? s.x / s.y : 1.0f;
 }
 
@@ -37,19 +41,20 @@ glm::mat4 Camera::ProjectionMatrix(float aspectRatio) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  const glm::vec2 size = ScreenSize(this->world());
+  const ScreenRect port = Viewport(this->world());
   const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
   const glm::vec4 clip = ProjectionMatrix(aspect()) * view;
   // Behind the camera w is negative; the division then mirrors the point, as projections do.
   const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
   const glm::vec2 ndc = glm::vec2(clip) / w;
-  return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, view.z};
+  const glm::vec2 p = port.min + (ndc * 0.5f + 0.5f) * port.size;
+  return {p.x, p.y, view.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-  const glm::vec2 size = ScreenSize(world());
+  const ScreenRect port = Viewport(world());
   const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-  const glm::vec2 ndc{screen.x / size.x * 2.0f - 1.0f, screen.y / size.y * 2.0f - 1.0f};
+  const glm::vec2 ndc = (glm::vec2(screen) - port.min) / port.size * 2.0f - 1.0f;
   const glm::vec3 local{ndc.x * tanHalf * aspect() * screen.z, ndc.y * tanHalf * screen.z,
                         screen.z};
   const Transform& t = transform();

@@ -84,12 +84,17 @@ void Input::FeedKey(Key key, bool down) {
 void Input::ReadInput(World&) {
   touches_.clear();
   pointerDown_ = pointerUp_ = false;
+  const ScreenRect playable = SafeArea(screenSize_, insets_);
   for (RawPointer& r : raw_) {
     Touch t;
     t.fingerId = r.fingerId;
     t.position = r.position;
     if (!r.touching) {
-      if (!r.pressPending) continue;
+      if (!r.pressPending || !playable.Contains(r.position)) {
+        // A press in the bars or under a notch, and later its release, make no touch.
+        r.pressPending = r.releasePending = false;
+        continue;
+      }
       r.pressPending = false;
       r.touching = true;
       t.phase = TouchPhase::Began;

@@ -56,6 +56,9 @@ bool KeyFromName(const std::string& name, Key& key);
 // Per-frame input. The platform (or a scenario) feeds raw pointer and key states between
 // frames; at the input step of the frame they become this frame's touches, pointer flags and
 // keys. On desktop the left mouse button is touch 0; the primary pointer is the first touch.
+// A press that begins outside the safe area (in the bars beside a wide screen's game, under a
+// notch, on a home indicator) makes no touch at all until the finger lifts: nothing of the
+// game is there, and a panel's backdrop does not reach there to keep it off the track.
 class Input : public FrameSystem, public Screen {
  public:
   // Fingers are numbered from 0 (the mouse) to one less than this, as the window tracks them.
@@ -67,9 +70,11 @@ class Input : public FrameSystem, public Screen {
   void FeedPointer(int fingerId, glm::vec2 position, bool down);
   void FeedKey(Key key, bool down);
   void SetScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+  void SetSafeInsets(const SafeInsets& insets) { insets_ = insets; }
   // Sees every feed from now on (a recording); null stops it.
   void SetTap(InputTap* tap) { tap_ = tap; }
   glm::vec2 screenSize() const override { return screenSize_; }
+  SafeInsets safeInsets() const override { return insets_; }
 
   void ReadInput(World& world) override;
 
@@ -123,6 +128,7 @@ class Input : public FrameSystem, public Screen {
   std::vector<RawPointer> raw_;
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
   glm::vec2 screenSize_{kDefaultWidth, kDefaultHeight};
+  SafeInsets insets_;
   std::vector<Touch> touches_;
   glm::vec2 pointerPosition_{0.0f};
   bool pointerHeld_ = false;

@@ -18,6 +18,8 @@ struct FrameView {
   glm::vec3 lightColor{1.0f};
   glm::vec4 skyTop{0.53f, 0.75f, 0.95f, 1.0f};
   glm::vec4 skyBottom{0.95f, 0.90f, 0.80f, 1.0f};
+  // The viewport the scene is drawn in: its lower-left pixel in the screen and its size.
+  glm::ivec2 origin{0};
   glm::ivec2 size{1};
 };
 

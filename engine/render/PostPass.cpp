@@ -42,7 +42,7 @@ int PostPass::Draw(const RenderTarget& scene, const FrameView& view, const Depth
     if (Blur(scene, view, *dof, static_cast<unsigned>(screen))) return 4;
     // A blur that cannot be had leaves the picture sharp.
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(screen)));
-    GL_CHECK(glViewport(0, 0, view.size.x, view.size.y));
+    GL_CHECK(glViewport(view.origin.x, view.origin.y, view.size.x, view.size.y));
   }
   return Copy(scene);
 }
@@ -101,7 +101,7 @@ bool PostPass::Blur(const RenderTarget& scene, const FrameView& view, const Dept
   GL_CHECK(glDrawArrays(GL_TRIANGLES, 0, 3));
 
   GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, screen));
-  GL_CHECK(glViewport(0, 0, view.size.x, view.size.y));
+  GL_CHECK(glViewport(view.origin.x, view.origin.y, view.size.x, view.size.y));
   if (!compose_.Use()) return false;
   SetLens(compose_, view, dof);
   compose_.Set(shaders::kComposeBlur, 2);

@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/PostProcess.h"
@@ -25,6 +26,8 @@ glm::mat4 ToGlClip(const glm::mat4& projection) {
   remap[3][2] = -1.0f;
   return remap * projection;
 }
+
+const glm::vec3 kBars{0.05f, 0.05f, 0.07f};
 
 }  // namespace
 
@@ -56,7 +59,9 @@ bool Renderer::Init(FontAtlas font) {
 
 void Renderer::SetUpView(World& world) {
   FrameView& v = view_;
-  v.size = target_;
+  const ScreenRect port = Screen::Viewport(glm::vec2(target_));
+  v.origin = glm::ivec2(port.min);
+  v.size = glm::max(glm::ivec2(port.size), glm::ivec2(1));
   if (auto* settings = world.GetSystem<RenderSettings>()) {
     Material& sky = settings->sky();
     v.skyTop = sky.GetColor("_Color1");
@@ -66,7 +71,7 @@ void Renderer::SetUpView(World& world) {
   Camera* camera = Camera::Main(world);
   haveCamera_ = camera && camera->isActiveAndEnabled();
   if (!haveCamera_) return;
-  const float aspect = static_cast<float>(target_.x) / static_cast<float>(target_.y);
+  const float aspect = static_cast<float>(v.size.x) / static_cast<float>(v.size.y);
   v.view = camera->ViewMatrix();
   v.projection = ToGlClip(camera->ProjectionMatrix(aspect));
   v.viewProjection = v.projection * v.view;
@@ -142,7 +147,7 @@ void Renderer::Render(World& world) {
   // to blur, and only the interface's program to build for a start-up frame.
   const bool anything3d = meshes_.itemCount() > 0 || particles_.particleCount() > 0;
   const Interface* ui = world.GetSystem<Interface>();
-  if (haveCamera_ && anything3d && scene_.Resize(target_, true)) {
+  if (haveCamera_ && anything3d && scene_.Resize(view_.size, true)) {
     const int passes = PassesToDraw(ui);
     scene_.Bind();
     GL_CHECK(glClearColor(0, 0, 0, 1));
@@ -154,16 +159,27 @@ void Renderer::Render(World& world) {
     stats_.particles = particles_.particleCount();
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, target_.x, target_.y));
+    if (view_.size != target_) {
+      // The bars beside the viewport.
+      GL_CHECK(glClearColor(kBars.r, kBars.g, kBars.b, 1));
+      GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
+    }
     if (passes > 3) {
+      GL_CHECK(glViewport(view_.origin.x, view_.origin.y, view_.size.x, view_.size.y));
       calls += post_.Draw(scene_, view_, passes > 4 ? depthOfField_ : nullptr, emptyVao_);
       stats_.depthOfField = passes > 4 && depthOfField_ && depthOfField_->enabled;
+      GL_CHECK(glViewport(0, 0, target_.x, target_.y));
     } else {
-      ui_.Gradient(view_.skyTop, view_.skyBottom);
+      ui_.Gradient({glm::vec2(view_.origin), glm::vec2(view_.size)}, view_.skyTop,
+                   view_.skyBottom);
     }
   } else {
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, target_.x, target_.y));
-    ui_.Gradient(view_.skyTop, view_.skyBottom);
+    const glm::vec2 origin(view_.origin), size(view_.size);
+    if (view_.size != target_)
+      ui_.Rect({glm::vec2(0.0f), glm::vec2(target_)}, glm::vec4(kBars, 1.0f));
+    ui_.Gradient({origin, size}, view_.skyTop, view_.skyBottom);
   }
 
   labels_.Emit(ui_, view_);

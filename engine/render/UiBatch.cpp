@@ -94,14 +94,14 @@ void UiBatch::Sprite(const std::array<glm::vec2, 4>& c, const std::string& sprit
   Push(c[0], c[1], c[2], c[3], s->uvMin, s->uvMax, color);
 }
 
-void UiBatch::Gradient(glm::vec4 top, glm::vec4 bottom) {
+void UiBatch::Gradient(const ScreenRect& area, glm::vec4 top, glm::vec4 bottom) {
   const glm::vec2 white = font_.whiteUv();
-  const glm::vec2 size(screenSize_);
+  const glm::vec2 lo = area.min, hi = area.max();
   top.a = bottom.a = 1.0f;
-  vertices_.push_back({{0.0f, 0.0f}, white, bottom});
-  vertices_.push_back({{0.0f, size.y}, white, top});
-  vertices_.push_back({size, white, top});
-  vertices_.push_back({{size.x, 0.0f}, white, bottom});
+  vertices_.push_back({lo, white, bottom});
+  vertices_.push_back({{lo.x, hi.y}, white, top});
+  vertices_.push_back({hi, white, top});
+  vertices_.push_back({{hi.x, lo.y}, white, bottom});
 }
 
 void UiBatch::Rect(const ScreenRect& r, glm::vec4 color) {

@@ -51,9 +51,9 @@ class UiBatch {
   // The named sprite over the corners, tinted; a name with no sprite fills the quad.
   void Sprite(const std::array<glm::vec2, 4>& corners, const std::string& sprite, glm::vec4 color);
   void Rect(const ScreenRect& r, glm::vec4 color);
-  // The whole screen shading from `bottom` to `top`, opaque: the sky of a frame with nothing 3D
-  // in it, so such a frame builds one program.
-  void Gradient(glm::vec4 top, glm::vec4 bottom);
+  // The area (the viewport) shading from `bottom` to `top`, opaque: the sky of a frame with
+  // nothing 3D in it, so such a frame builds one program.
+  void Gradient(const ScreenRect& area, glm::vec4 top, glm::vec4 bottom);
   // Text laid out in a rectangle given by its corners; the style's sizes are in the units of
   // `layoutSize`, the rectangle's own size (reference pixels for interface elements).
   void Text(const std::array<glm::vec2, 4>& corners, glm::vec2 layoutSize, std::string_view text,

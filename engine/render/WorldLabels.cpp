@@ -50,7 +50,7 @@ void WorldLabels::Add(const Component& component, const Graphic& graphic, const 
   Label l;
   l.depth = clip.w;
   l.order = count();
-  l.screen = (ndc * 0.5f + 0.5f) * glm::vec2(view.size);
+  l.screen = glm::vec2(view.origin) + (ndc * 0.5f + 0.5f) * glm::vec2(view.size);
   l.text = text;
   l.image = image;
   l.graphic = &graphic;

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Screen.h"
 
 namespace eng {
 
@@ -16,7 +17,8 @@ enum class ScreenMatchMode {
 };
 
 // The root of a screen-space interface. The interface system places the canvas object at the
-// centre of the screen and scales it so the reference resolution fits the screen; inside it,
+// centre of the screen's safe area and scales it so the reference resolution fits that area;
+// inside it,
 // units are reference pixels and elements draw in hierarchy order. Canvases draw, and take
 // the pointer, by sortOrder (higher on top); equal orders keep their hierarchy order.
 class Canvas : public ComponentOf<Canvas> {
@@ -39,30 +41,40 @@ class Canvas : public ComponentOf<Canvas> {
   // The canvas rectangle in reference pixels, centred on the canvas object.
   glm::vec2 size() const { return size_; }
   float scaleFactor() const { return scaleFactor_; }
-  // Fits the canvas to a screen of that many pixels.
-  void Fit(glm::vec2 screenPixels);
-  // The size Fit would give it on that screen.
-  glm::vec2 SizeFor(glm::vec2 screenPixels) const;
-  // Whether the last Fit was for that screen with the settings the canvas has now.
-  bool FittedTo(glm::vec2 screenPixels) const;
+  // Fits the canvas to that rectangle of screen pixels (the safe area) inside the viewport, or
+  // to a whole screen of that size.
+  void Fit(const ScreenRect& area, const ScreenRect& viewport);
+  void Fit(const ScreenRect& area) { Fit(area, area); }
+  void Fit(glm::vec2 screenPixels) { Fit(ScreenRect{glm::vec2(0.0f), screenPixels}); }
+  // The size Fit would give it in that rectangle.
+  glm::vec2 SizeFor(const ScreenRect& area) const;
+  // Whether the last Fit was for that rectangle and viewport with the settings it has now.
+  bool FittedTo(const ScreenRect& area, const ScreenRect& viewport) const;
+  // How far the viewport reaches past the canvas at the lower left and the upper right, in
+  // reference pixels: what a backdrop covers beyond the safe area.
+  glm::vec2 bleedMin() const { return bleedMin_; }
+  glm::vec2 bleedMax() const { return bleedMax_; }
 
  private:
   float ScaleFor(glm::vec2 screenPixels) const;
 
   // What the last Fit was given.
   struct Fitting {
-    glm::vec2 screen{-1.0f};
+    ScreenRect area{glm::vec2(0.0f), glm::vec2(-1.0f)};
+    ScreenRect viewport;
     glm::vec2 reference{0.0f};
     ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
     float match = 0.0f;
     bool operator==(const Fitting&) const = default;
   };
-  Fitting Settings(glm::vec2 screenPixels) const {
-    return {screenPixels, referenceResolution, screenMatchMode, matchWidthOrHeight};
+  Fitting Settings(const ScreenRect& area, const ScreenRect& viewport) const {
+    return {area, viewport, referenceResolution, screenMatchMode, matchWidthOrHeight};
   }
 
   glm::vec2 size_{1080.0f, 1920.0f};
   float scaleFactor_ = 1.0f;
+  glm::vec2 bleedMin_{0.0f};
+  glm::vec2 bleedMax_{0.0f};
   Fitting fitted_;
 };
 

@@ -15,6 +15,7 @@ void Interface::ReadInput(World& world) {
   Input* input = world.GetSystem<Input>();
   if (input) {
     screenSize_ = input->screenSize();
+    insets_ = input->safeInsets();
     if (!queryInstalled_) {
       input->SetInterfaceQuery([this](glm::vec2 p) { return IsOverElement(p); });
       queryInstalled_ = true;
@@ -31,11 +32,12 @@ void Interface::ReadInput(World& world) {
 void Interface::Layout() {
   const uint64_t version = world_->hierarchyVersion();
   if (version != canvasesVersion_) FindCanvases();
-  const bool everything = version != laidOutVersion_ || screenSize_ != laidOutScreen_;
+  const ScreenRect area = safeArea();
+  const bool everything = version != laidOutVersion_ || area != laidOutArea_;
   laidOutVersion_ = version;
-  laidOutScreen_ = screenSize_;
+  laidOutArea_ = area;
   for (Canvas* canvas : canvases_) {
-    if (everything || !canvas->FittedTo(screenSize_)) FitCanvas(*canvas);
+    if (everything || !canvas->FittedTo(area, Screen::Viewport(screenSize_))) FitCanvas(*canvas);
   }
 }
 
@@ -56,9 +58,11 @@ void Interface::FindCanvases() const {
 
 void Interface::FitCanvas(Canvas& canvas) {
   const glm::vec2 before = canvas.size();
+  const ScreenRect area = safeArea();
+  const ScreenRect viewport = Screen::Viewport(screenSize_);
   // A canvas keeping its size keeps its elements where they are: nothing to read back.
-  if (canvas.SizeFor(screenSize_) == before) {
-    canvas.Fit(screenSize_);
+  if (canvas.SizeFor(area) == before) {
+    canvas.Fit(area, viewport);
     return;
   }
   // Read the anchored positions under the old size, then put them back under the new one.
@@ -67,7 +71,7 @@ void Interface::FitCanvas(Canvas& canvas) {
   anchored_.clear();
   for (RectTransform* r : relayout_)
     anchored_.push_back(r->anchoredPosition());
-  canvas.Fit(screenSize_);
+  canvas.Fit(area, viewport);
   if (canvas.size() == before) return;
   for (size_t i = 0; i < relayout_.size(); ++i)
     relayout_[i]->SetAnchoredPosition(anchored_[i]);

@@ -19,9 +19,10 @@ class RectTransform;
 class SceneObject;
 class World;
 
-// The screen-space interface: fits every canvas to the screen, routes the primary pointer to
-// buttons, and answers whether a screen point is over an element, so a press on the interface
-// never counts as a tap on the track. Screen pixels have the origin at the bottom left, y up.
+// The screen-space interface: fits every canvas to the screen's safe area, routes the primary
+// pointer to buttons, and answers whether a screen point is over an element, so a press on the
+// interface never counts as a tap on the track. Screen pixels have the origin at the bottom left, y
+// up.
 class Interface : public FrameSystem {
  public:
   // One drawable element: its component (an Image or a Text), the graphic part and its rectangle
@@ -36,10 +37,13 @@ class Interface : public FrameSystem {
 
   // Without an Input system the screen keeps this size (default 1080 x 1920).
   void SetScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+  void SetSafeInsets(const SafeInsets& insets) { insets_ = insets; }
   glm::vec2 screenSize() const { return screenSize_; }
+  // Where the canvases lie: the viewport less the insets (Screen.h).
+  ScreenRect safeArea() const { return Screen::SafeArea(screenSize_, insets_); }
 
-  // After the Input system's step: takes its screen size and primary pointer, and installs the
-  // over-interface query into it once.
+  // After the Input system's step: takes its screen size, insets and primary pointer, and installs
+  // the over-interface query into it once.
   void ReadInput(World& world) override;
 
   // Fits the canvases to the screen; when a canvas changes size its elements keep their
@@ -88,6 +92,7 @@ class Interface : public FrameSystem {
 
   World* world_;
   glm::vec2 screenSize_{Screen::kDefaultWidth, Screen::kDefaultHeight};
+  SafeInsets insets_;
   bool queryInstalled_ = false;
   bool pointerDown_ = false;
   Ptr<Button> pressed_;
@@ -99,7 +104,7 @@ class Interface : public FrameSystem {
   mutable std::vector<Built> built_;
   mutable uint64_t canvasesVersion_ = ~uint64_t{0};
   uint64_t laidOutVersion_ = ~uint64_t{0};
-  glm::vec2 laidOutScreen_{-1.0f};
+  ScreenRect laidOutArea_{glm::vec2(0.0f), glm::vec2(-1.0f)};
   std::vector<RectTransform*> relayout_;
   std::vector<glm::vec2> anchored_;
 };

@@ -57,7 +57,10 @@ void RectTransform::SetAnchoredPosition(glm::vec2 p) {
 
 ScreenRect RectTransform::localRect() const {
   const glm::vec2 s = size();
-  return {-pivot * s, s};
+  const SceneObject* parent = object().parent();
+  const Canvas* canvas = bleed && parent ? parent->GetComponent<Canvas>() : nullptr;
+  if (!canvas) return {-pivot * s, s};
+  return {-pivot * s - canvas->bleedMin(), s + canvas->bleedMin() + canvas->bleedMax()};
 }
 
 std::array<glm::vec2, 4> RectTransform::ScreenCorners() const {

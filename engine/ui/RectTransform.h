@@ -5,19 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Screen.h"
 
 namespace eng {
-
-// An axis-aligned rectangle in pixels: the lower-left corner and the size.
-struct ScreenRect {
-  glm::vec2 min{0.0f};
-  glm::vec2 size{0.0f};
-  glm::vec2 max() const { return min + size; }
-  glm::vec2 center() const { return min + 0.5f * size; }
-  bool Contains(glm::vec2 p) const {
-    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
-  }
-};
 
 // The placement of an interface element inside its parent's rectangle, in pixels of the
 // canvas's reference resolution. The anchors are fractions of the parent rectangle; the pivot a
@@ -31,9 +21,13 @@ class RectTransform : public ComponentOf<RectTransform> {
   glm::vec2 pivot{0.5f};
   // The size minus the anchors' share of the parent's size; with both anchors equal, the size.
   glm::vec2 sizeDelta{100.0f};
+  // A backdrop on a canvas: it is drawn and takes the pointer out to the viewport's edges, past
+  // the safe area the canvas keeps to; its size and its children keep to the anchors.
+  bool bleed = false;
 
   void Reflect(FieldVisitor& v) override {
-    v("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot)("sizeDelta", sizeDelta);
+    v("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot)("sizeDelta", sizeDelta)(
+        "bleed", bleed);
   }
 
   glm::vec2 anchoredPosition() const;
@@ -47,7 +41,8 @@ class RectTransform : public ComponentOf<RectTransform> {
   void SetWidth(float w) { SetSize({w, height()}); }
   void SetHeight(float h) { SetSize({width(), h}); }
 
-  // The rectangle in the object's own space: the pivot is at the origin.
+  // The rectangle in the object's own space: the pivot is at the origin. A bleeding one reaches
+  // past its size by the canvas's bleed.
   ScreenRect localRect() const;
   // The four corners in screen pixels (lower left, upper left, upper right, lower right),
   // through the transforms of the object and its ancestors, the canvas's included.

@@ -17,7 +17,7 @@
 namespace game {
 namespace {
 
-// Where on the track a finger would tap: the upper half of the screen, above the board.
+// Where on the track a finger would tap: the upper half of the safe area, above the board.
 constexpr glm::vec2 kTapSpots[] = {
     {0.5f, 0.78f}, {0.5f, 0.68f}, {0.32f, 0.74f}, {0.68f, 0.74f}, {0.5f, 0.88f}};
 
@@ -98,10 +98,11 @@ PlayerView PlayerView::Look(eng::World& world) {
     SeeBoard(world, cam, v);
   }
   if (ui) {
-    const glm::vec2 screen = ui->screenSize();
+    const eng::ScreenRect safe = ui->safeArea();
     for (glm::vec2 f : kTapSpots) {
-      if (!ui->IsOverElement(f * screen)) {
-        v.tapPoint = f * screen;
+      const glm::vec2 at = safe.min + f * safe.size;
+      if (!ui->IsOverElement(at)) {
+        v.tapPoint = at;
         break;
       }
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
@@ -11,6 +12,7 @@
 #include "game/board/Upgrader.h"
 #include "game/flow/Tags.h"
 #include "game/presentation/UpgraderJuice.h"
+#include "game/scenes/BoardLayout.h"
 #include "game/scenes/BoardMount.h"
 #include "game/scenes/LazyModel.h"
 #include "game/scenes/LevelLayout.h"
@@ -25,17 +27,13 @@ using prefab::Node;
 using prefab::Pose;
 using prefab::Shape;
 
-constexpr int kColumns = 5;
-constexpr int kRows = 2;
+constexpr int kColumns = BoardLayout::kColumns;
+constexpr int kRows = BoardLayout::kRows;
 constexpr int kFirstDock = 2;  // the middle of the top row
 constexpr float kDockSize = 0.55f;
 constexpr float kUpgraderSize = 0.42f;
 // The surface lies this far behind the docks, seen from the camera.
 constexpr float kSurfaceGap = 0.2f;
-// Camera-space places: columns at 10%, 30% ... 90% of the screen width, rows at 40% and 25% of
-// its height (the top half is the track).
-constexpr float kHalfHeight = layout::kBoardDepth * 0.57735f;  // tan(30°), half the view
-constexpr float kHalfWidth = kHalfHeight * 1080.0f / 1920.0f;
 
 eng::BoxCollider& Box(eng::SceneObject& o, glm::vec3 size, bool trigger, int layer) {
   auto& box = o.AddComponent<eng::BoxCollider>();
@@ -113,7 +111,8 @@ eng::SceneObject& UpgraderTemplate(eng::World& w) {
   Looks(w, looks, "wheel", 5, PartModel::wheel, {0.0f, 90.0f, 0.0f}, 1.0f, u.wheels);
   Looks(w, looks, "nitro", 5, PartModel::nitro, {0.0f, 0.0f, -20.0f}, 1.0f, u.nitros);
   Looks(w, looks, "engine", 5, PartModel::engine, {-25.0f, 20.0f, 0.0f}, 1.0f, u.engines);
-  Looks(w, looks, "roller", 5, PartModel::roller, {-20.0f, 0.0f, 15.0f}, 1.0f, u.rollers);
+  // A roller is long: at its own scale its top levels would reach over the next column.
+  Looks(w, looks, "roller", 5, PartModel::roller, {-20.0f, 0.0f, 15.0f}, 0.55f, u.rollers);
   Looks(w, looks, "digger", 3, PartModel::digger, {-10.0f, 180.0f, 0.0f}, 1.1f, u.diggers);
   Looks(w, looks, "chain", 3, PartModel::chain, {0.0f, 0.0f, 30.0f}, 1.1f, u.chains);
   UpgraderLooks(w, t, looks, u);
@@ -132,22 +131,21 @@ BoardPrefab BuildBoard(eng::World& world, eng::SceneObject& camera) {
                                            camera.transform().rotation());
   board.AddComponent<BoardMount>().target = &camera;
   out.board = &board;
+  auto& places = board.AddComponent<BoardLayout>();
+  places.camera = camera.GetComponent<eng::Camera>();
+  places.depth = layout::kBoardDepth;
+  places.surfaceGap = kSurfaceGap;
 
-  const float depth = layout::kBoardDepth;
-  const float top = -0.1875f * kHalfHeight, bottom = -0.5f * kHalfHeight;
-  eng::SceneObject& surface =
-      Shape(world, board, "Surface", MeshKind::Box, {0.12f, 0.16f, 0.28f, 0.88f},
-            {{0.0f, 0.5f * (top + bottom), depth + kSurfaceGap},
-             {},
-             {2.0f * kHalfWidth, 1.95f * (top - bottom), 0.05f}});
-  Box(surface, glm::vec3(1.0f), false, layout::kSurfaceLayer);
+  places.surface =
+      &Shape(world, board, "Surface", MeshKind::Box, {0.12f, 0.16f, 0.28f, 0.88f},
+             {{0.0f, 0.0f, layout::kBoardDepth + kSurfaceGap}, {}, {1.0f, 1.0f, 0.05f}});
+  Box(*places.surface, glm::vec3(1.0f), false, layout::kSurfaceLayer);
 
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kColumns; ++col) {
       const int i = row * kColumns + col;
-      const float x = (-0.8f + 0.4f * static_cast<float>(col)) * kHalfWidth;
-      eng::SceneObject& dock =
-          Node(world, board, "Dock" + std::to_string(i), {{x, row == 0 ? top : bottom, depth}});
+      eng::SceneObject& dock = Node(world, board, "Dock" + std::to_string(i), {});
+      places.docks.emplace_back(&dock);
       dock.SetTag(tag::kDock);
       Box(dock, {kDockSize, kDockSize, 0.3f}, true, layout::kDockLayer);
       Shape(world, dock, "Pad", MeshKind::RoundedBox, {0.22f, 0.28f, 0.45f, 1.0f},
@@ -159,6 +157,7 @@ BoardPrefab BuildBoard(eng::World& world, eng::SceneObject& camera) {
       if (i == kFirstDock) out.firstDock = &ds;
     }
   }
+  places.Place();
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "game/car/CarCommands.h"
 #include "game/flow/FlowCommands.h"
 #include "game/presentation/SoundBank.h"
+#include "game/scenes/LayoutCommands.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/InstallServices.h"
 
@@ -31,6 +32,7 @@ void InstallGame(eng::World& world, eng::Scenario& scenario, const eng::Options&
   AddFlowCommands(scenario);
   AddCarCommands(scenario);
   AddBoardCommands(scenario);
+  AddLayoutCommands(scenario);
   eng::AddInputCommands(scenario);
 }
 

@@ -13,6 +13,7 @@
 #include "game/board/UpgradeVisualizer.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/presentation/HintDirector.h"
+#include "game/presentation/HintRow.h"
 #include "game/presentation/SaveNotice.h"
 #include "game/presentation/TapTapHand.h"
 #include "game/scenes/CanvasLayers.h"
@@ -29,9 +30,9 @@ using namespace prefab;
 
 const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.4f};
 const glm::vec4 kSlate{0.30f, 0.34f, 0.42f, 1.0f};
-// The popup rests above the top edge and slides down into the top right corner, beside the
-// simulated players and above the rival car.
-const glm::vec3 kPopupHidden{-260.0f, 200.0f, 0.0f};
+// The popup rests above the top edge, far enough to stay hidden above a notch too, and slides
+// down into the top right corner, beside the simulated players and above the rival car.
+const glm::vec3 kPopupHidden{-260.0f, 600.0f, 0.0f};
 const glm::vec3 kPopupShown{-260.0f, -320.0f, 0.0f};
 
 // A backdrop that never takes a tap meant for the track.
@@ -295,6 +296,9 @@ LevelHud BuildLevelHud(eng::World& world) {
   hints.buyHint = hud.tutorial1;
   hints.tapHint = &hands.tapHint->object();
   hints.upgradeHint = hands.upgradeHint;
+  auto& row = canvas.AddComponent<HintRow>();
+  row.rows = {hud.tutorial2, &hands.tapHint->object(), hands.upgradeHint};
+  row.behind = kLessonHintBehind;
   hud.autoTap = &AutoTapBooster(world, canvas);
   hud.incomeBoost = &IncomeBooster(world, canvas);
   Label(world, canvas, "SaveNotice", "", {0.5f, 1.0f}, {0.0f, -19.0f}, {1040.0f, 38.0f}, 30)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraFit.h"
 #include "engine/core/AssetsDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -22,6 +23,7 @@
 #include "game/flow/MapButton.h"
 #include "game/flow/Tags.h"
 #include "game/presentation/GetBlur.h"
+#include "game/presentation/HintRow.h"
 #include "game/presentation/SceneVisualSettings.h"
 #include "game/presentation/SceneVisuals.h"
 #include "game/presentation/ZoneBlur.h"
@@ -117,6 +119,8 @@ eng::SceneObject& MainCamera(eng::World& w, eng::SceneObject& car) {
   cam.transform().SetPosition(car.transform().position() + layout::kCameraOffset);
   cam.transform().SetEulerAngles({layout::kCameraPitch, 0.0f, 0.0f});
   cam.AddComponent<eng::Camera>().farClipPlane = 400.0f;
+  // The board's five columns and the road keep their width on a taller screen.
+  cam.AddComponent<eng::CameraFit>().Fit();
   auto& follow = cam.AddComponent<CamFollow>();
   follow.target = &car;
   follow.offset = layout::kCameraOffset;
@@ -168,6 +172,7 @@ void BuildLevelScene(eng::World& world, int number) {
   BuildTrackside(world, track, level);
   Finish(world, track, layout::kRestZ + level.finish);
   CarPrefab car = BuildCar(world, track, hud.car);
+  hud.canvas->GetComponent<HintRow>()->car = car.car;
   for (const auto& q : level.questionMarks)
     PlaceQuestionMark(world, track, q);
   BuildObstacles(world, track, car, level);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraFit.h"
 #include "engine/core/World.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/MeshRenderer.h"
@@ -53,6 +54,7 @@ constexpr float kSpacing = 14.0f;
 constexpr float kZigzag = 3.5f;
 constexpr float kRadius = 4.0f;
 const glm::vec3 kStopOffset{0.0f, 28.0f, -10.0f};
+constexpr float kFramedAspect = 2.0f / 3.0f;
 const glm::vec4 kSea{0.16f, 0.46f, 0.78f, 1.0f};
 const glm::vec4 kSand{0.93f, 0.84f, 0.60f, 1.0f};
 const glm::vec4 kLockedGrass{0.52f, 0.56f, 0.52f, 1.0f};
@@ -215,6 +217,7 @@ void VideoPanel(eng::World& w, eng::SceneObject& canvas) {
 void BuildMapButtons(eng::World& world, MapSceneCam& cam) {
   using namespace prefab;
   eng::SceneObject& canvas = Canvas(world, "MapCanvas");
+  OnLayer(canvas, CanvasLayer::hud);
   const glm::vec4 blue{0.20f, 0.45f, 0.90f, 1.0f}, green{0.20f, 0.70f, 0.30f, 1.0f};
   eng::Button& up = Button(world, canvas, "UpButton", "Up", {1.0f, 0.5f}, {-130.0f, 120.0f},
                            {200.0f, 160.0f}, blue);
@@ -247,6 +250,10 @@ void BuildMapScene(eng::World& world) {
   auto& cam = world.CreateObject("MapCamera").AddComponent<MapSceneCam>();
   cam.object().SetTag(eng::Camera::kMainCameraTag);
   cam.object().AddComponent<eng::Camera>().farClipPlane = 300.0f;
+  // The island and the next one up the zigzag fit across a 2:3 screen, and so on any taller one.
+  auto& fit = cam.object().AddComponent<eng::CameraFit>();
+  fit.designAspect = kFramedAspect;
+  fit.Fit();
   const float length = kSpacing * static_cast<float>(kLevelCount);
   Shape(world, path, "Sea", MeshKind::Plane, kSea,
         {{0.0f, -0.6f, 0.5f * length}, {}, {200.0f, 1.0f, length + 150.0f}});

@@ -32,6 +32,8 @@ eng::SceneObject& Panel(eng::World& world, eng::SceneObject& parent, const std::
   rect.anchorMin = {0.0f, 0.0f};
   rect.anchorMax = {1.0f, 1.0f};
   rect.sizeDelta = {0.0f, 0.0f};
+  // Over a notch too, so the screen below never shows around it.
+  rect.bleed = true;
   auto& image = o.AddComponent<eng::Image>();
   image.color = color;
   return o;

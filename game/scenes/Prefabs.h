@@ -24,7 +24,7 @@ eng::SceneObject& Canvas(eng::World& world, const std::string& name,
 // pixels from it, `size` pixels large.
 eng::SceneObject& Element(eng::World& world, eng::SceneObject& parent, const std::string& name,
                           glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
-// A full-size panel with a background colour.
+// A full-size panel with a background colour, reaching over a notch too.
 eng::SceneObject& Panel(eng::World& world, eng::SceneObject& parent, const std::string& name,
                         glm::vec4 color);
 eng::Text& Label(eng::World& world, eng::SceneObject& parent, const std::string& name,

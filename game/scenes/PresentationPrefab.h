@@ -31,6 +31,9 @@ struct SkyZonesPrefab {
 // screen's height from the bottom (it lines up with the 3D view), and their size there.
 inline constexpr float kLessonHintHeight = 1140.0f / 1920.0f;
 inline constexpr glm::vec2 kLessonHintSize{560.0f, 130.0f};
+// Where that row stays once the level runs: on a point of the road this far behind the car, so
+// it keeps clear of the car whatever the camera's framing for the screen's shape.
+inline constexpr glm::vec3 kLessonHintBehind{0.0f, 0.0f, -4.6f};
 
 struct HintHandsPrefab {
   HandUI* hand = nullptr;

@@ -38,7 +38,7 @@ bool Overlap(const eng::ScreenRect& a, const eng::ScreenRect& b) {
 }
 
 // Each lesson hint, shown, lies on the screen over neither the car nor the board, on a phone
-// screen of the reference shape and on a taller one.
+// screen from 3:4 to 9:21.
 TEST(HintPlacementTest, NoLessonHintCoversTheCarOrTheBoard) {
   eng::Log::SetEcho(false);
   eng::MemoryStore store;
@@ -52,7 +52,8 @@ TEST(HintPlacementTest, NoLessonHintCoversTheCarOrTheBoard) {
 
   eng::Input& input = *world.GetSystem<eng::Input>();
   eng::Interface& ui = *world.GetSystem<eng::Interface>();
-  for (glm::vec2 screen : {glm::vec2(1080, 1920), glm::vec2(1080, 2400)}) {
+  for (glm::vec2 screen : {glm::vec2(1536, 2048), glm::vec2(1080, 1920), glm::vec2(1080, 2400),
+                           glm::vec2(1080, 2520)}) {
     SCOPED_TRACE(std::to_string(static_cast<int>(screen.y)) + " tall");
     input.SetScreenSize(screen);
     ui.SetScreenSize(screen);

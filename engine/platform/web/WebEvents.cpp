@@ -1,7 +1,9 @@
 #include "engine/platform/web/WebEvents.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -18,6 +20,14 @@ constexpr std::pair<const char*, eng::Key> kKeys[] = {
     {"ArrowRight", Key::Right}, {"Space", Key::Space},    {"Escape", Key::Escape},
     {"Enter", Key::Return},
 };
+
+// The page's safe-area insets in CSS pixels, top, right, bottom, left: the shell keeps
+// env(safe-area-inset-*) in custom properties on the root element.
+EM_JS(double, PageInset, (int edge), {
+  const names = [ '--safe-top', '--safe-right', '--safe-bottom', '--safe-left' ];
+  const v = getComputedStyle(document.documentElement).getPropertyValue(names[edge]);
+  return Math.max(parseFloat(v) || 0, 0);
+});
 
 WebEvents& Self(void* user) {
   return *static_cast<WebEvents*>(user);
@@ -107,6 +117,26 @@ void WebEvents::SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
   const glm::vec2 drawable = glm::max(glm::vec2(drawableSize), glm::vec2(1.0f));
   scale_ = drawable / css_;
   input_.SetScreenSize(drawable);
+  if (insetsStale_) ReadInsets();
+}
+
+void WebEvents::ReadInsets() {
+  insetsStale_ = false;
+  double pageW = 0.0;
+  double pageH = 0.0;
+  emscripten_get_element_css_size("body", &pageW, &pageH);
+  // The canvas is centred across the page and as tall as it: a side inset counts only where it
+  // reaches past the margin beside the canvas.
+  const float margin = std::max(0.0f, 0.5f * (static_cast<float>(pageW) - css_.x));
+  const auto side = [margin](double inset) {
+    return std::max(0.0f, static_cast<float>(inset) - margin);
+  };
+  SafeInsets insets;
+  insets.top = static_cast<float>(PageInset(0)) * scale_.y;
+  insets.right = side(PageInset(1)) * scale_.x;
+  insets.bottom = static_cast<float>(PageInset(2)) * scale_.y;
+  insets.left = side(PageInset(3)) * scale_.x;
+  input_.SetSafeInsets(insets);
 }
 
 bool WebEvents::TakeFocusLoss() {

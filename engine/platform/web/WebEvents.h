@@ -11,7 +11,8 @@ namespace eng {
 // The page's events as the input layer's feed, from the browser's callbacks: touches as fingers
 // (the first finger down takes 0, the primary pointer), the left mouse button as finger 0, and
 // the arrow, space, escape and return keys. Positions become drawable pixels with the origin
-// at the bottom left, y up. The page going hidden counts as a focus loss, and lets go of every
+// at the bottom left, y up; the page's safe-area insets come along on the first frame and after
+// every resize. The page going hidden counts as a focus loss, and lets go of every
 // finger, since their lifts are never seen.
 class WebEvents final : public WindowEvents {
  public:
@@ -34,13 +35,15 @@ class WebEvents final : public WindowEvents {
   void Mouse(glm::vec2 css, bool down);
   void Key(const char* code, bool down);
   void Hidden();
-  void Resized() { resized_ = true; }
+  void Resized() { resized_ = insetsStale_ = true; }
 
   // Called as the page goes hidden: it may never be shown again.
   std::function<void()> onHidden;
 
  private:
   glm::vec2 ToPixels(glm::vec2 css) const;
+  // The page's safe-area insets, in drawable pixels, into the input system.
+  void ReadInsets();
   void Pointer(int finger, glm::vec2 position, bool down);
   int FingerSlot(long id, bool claim);
 
@@ -50,6 +53,7 @@ class WebEvents final : public WindowEvents {
   bool mouseDown_ = false;
   bool focusLost_ = false;
   bool resized_ = false;
+  bool insetsStale_ = true;
   static constexpr int kFingers = 10;
   static constexpr long kFree = -1;
   std::array<long, kFingers> fingers_;
