@@ -1,8 +1,9 @@
 #include "engine/core/Screen.h"
 
 #include <array>
-#include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/World.h"
 
@@ -47,11 +48,15 @@ std::string Screen::ParseInsets(const std::string& text, glm::vec2 screen, SafeI
       "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels, four numbers 0 or more, not '" + text +
       "'";
   std::array<float, 4> v{};
-  const char* p = text.data();
+  // strtod, not from_chars: the browser's library has no floating-point from_chars.
+  const char* p = text.c_str();
   const char* end = p + text.size();
   for (size_t i = 0; i < v.size(); ++i) {
-    const auto [next, ec] = std::from_chars(p, end, v[i]);
-    if (ec != std::errc() || !std::isfinite(v[i]) || v[i] < 0.0f) return usage;
+    if (p == end || std::isspace(static_cast<unsigned char>(*p))) return usage;
+    char* next = nullptr;
+    const double d = std::strtod(p, &next);
+    if (next == p || !std::isfinite(d) || d < 0.0 || d > 1e6) return usage;
+    v[i] = static_cast<float>(d);
     p = next;
     if (i + 1 < v.size()) {
       if (p == end || *p != ',') return usage;
