@@ -14,9 +14,6 @@
 
 namespace {
 
-// The frames that build the first scene and then the level's; the rest is play.
-constexpr size_t kLoadFrames = 2;
-
 // The automatic player's recorded run through a whole level (buys, merges, fits, walls, bombs,
 // the success panel) replayed frame by frame by the headless runner, as `--replay` plays it.
 // An iteration is one whole replay, timed by its frames alone; the counters are over the play
@@ -37,15 +34,15 @@ void ReplayPlay(benchmark::State& state, const char* file) {
   long allocatingFrames = 0;
   for (auto _ : state) {
     game::FrameSamples samples(frames + 1);
-    if (std::string error = game::PlayHeadlessReplay(path, dataDir.string(), &samples);
-        !error.empty()) {
-      state.SkipWithError(error.c_str());
+    if (const auto run = game::PlayHeadlessReplay(path, dataDir.string(), &samples);
+        !run.error.empty()) {
+      state.SkipWithError(run.error.c_str());
       break;
     }
     double seconds = 0.0;
     for (size_t i = 0; i < samples.micros().size(); ++i) {
       seconds += samples.micros()[i] * 1e-6;
-      if (i < kLoadFrames) continue;
+      if (i < game::kReplayLoadFrames) continue;
       micros.push_back(samples.micros()[i]);
       allocations += samples.allocations()[i];
       if (samples.allocations()[i] != 0) ++allocatingFrames;
