@@ -258,8 +258,9 @@ void Upgrader::Renew(const Upgrader& fresh) {
   lastGetPosRoutine = {};
   // The top level turned the label green and took its badge away.
   levelText->color = fresh.levelText->color;
-  auto* badge = levelText->object().GetComponentInParent<eng::Image>();
-  const auto* freshBadge = fresh.levelText->object().GetComponentInParent<eng::Image>();
+  // Both are hidden: the template always, this one until it is placed.
+  auto* badge = levelText->object().GetComponentInParent<eng::Image>(true);
+  const auto* freshBadge = fresh.levelText->object().GetComponentInParent<eng::Image>(true);
   if (badge && freshBadge) {
     badge->sprite = freshBadge->sprite;
     badge->SetEnabled(freshBadge->enabled());
