@@ -119,9 +119,9 @@ void GameplayController::OnFirstFrame() {
   clm = world().FindObjectOfType<CarLevelManager>();
   for (DockScript* d : world().FindObjectsOfType<DockScript>())
     docks.push_back(d);
-  // As many spare upgraders as the board has docks: with the ones fitted or merged coming back,
-  // the level plays without making new ones.
-  if (upgraderTemplate) pool_.Warm(world(), *upgraderTemplate, object(), docks.size());
+  // Spares for half the docks: with the ones fitted or merged coming back that covers a level,
+  // and a spare never shown still costs each frame a little in the tick lists.
+  if (upgraderTemplate) pool_.Warm(world(), *upgraderTemplate, object(), (docks.size() + 1) / 2);
   free_.reserve(docks.size());
   found_.reserve(2 * docks.size());
 
