@@ -36,8 +36,11 @@ glm::vec3 PointerOnScreen(eng::World& w) {
 
 void ReportUpgrade(eng::World& w, const char* key, int level) {
   if (auto* analytics = w.GetSystem<PublisherAnalytics>()) {
+    // One bag refilled for every report, so a merge or a fit does not allocate one.
+    static EventParameters report;
+    report.Clear();
     analytics->CustomEvent(event::kUpgrade, Read(w.store(), saved::fakeLevelNumber),
-                           EventParameters().Add(key, std::to_string(level)));
+                           report.Add(key, std::to_string(level)));
   }
 }
 

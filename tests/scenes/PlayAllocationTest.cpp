@@ -60,8 +60,8 @@ TEST_P(PlayAllocationTest, AfterTheLoadOnlyWhatIsLeftAllocates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayAllocationTest,
-                         testing::Values(RecordedLevel{"level2-play.json", 5, 1832.0f, 1438},
-                                         RecordedLevel{"level10-play.json", 4, 1869.0f, 2790}));
+                         testing::Values(RecordedLevel{"level2-play.json", 5, 1832.0f, 1410},
+                                         RecordedLevel{"level10-play.json", 4, 1869.0f, 2733}));
 
 }  // namespace
 }  // namespace game
