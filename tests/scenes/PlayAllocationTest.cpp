@@ -31,11 +31,10 @@ class PlayAllocationTest : public testing::TestWithParam<RecordedLevel> {};
 // merging, fitting and breaking walls make no new upgraders and no routine per wall part. What
 // still allocates: the part model an upgrader builds the first time it shows a look; store keys
 // longer than a short string's inline room, copied at each read and write of a buy; the routine
-// state of a dropped upgrader's flight back and of a wall's collapse; the analytics of an upgrade
-// or a purchase; kept lists growing on their first use (the first ad delivery, the interface's
-// element list).
+// state of a dropped upgrader's flight back and of a wall's collapse; the analytics of a
+// purchase; kept lists growing on their first use (the first ad delivery, the interface's element
+// list). A build that counts no allocations still plays the level through.
 TEST_P(PlayAllocationTest, AfterTheLoadOnlyWhatIsLeftAllocates) {
-  if (eng::HeapAllocations() < 0) GTEST_SKIP() << "this build does not count allocations";
   eng::Log::SetEcho(false);
   const std::string path = std::string(TAPDRIVE_TEST_DATA) + "/../../bench/data/" + GetParam().file;
   eng::Recording recording;
@@ -48,6 +47,7 @@ TEST_P(PlayAllocationTest, AfterTheLoadOnlyWhatIsLeftAllocates) {
   EXPECT_EQ(run.store["reachedLevel"]["value"], GetParam().reachedLevel);
   EXPECT_EQ(run.store["money"]["value"], GetParam().money);
 
+  if (eng::HeapAllocations() < 0) GTEST_SKIP() << "this build does not count allocations";
   const auto& allocations = samples.allocations();
   ASSERT_EQ(static_cast<long>(allocations.size()), recording.frameCount());
   long total = 0;
