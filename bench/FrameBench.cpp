@@ -101,16 +101,17 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
-// Level 2 with the car driving: ten taps a second.
-void BM_GameFrameLevel2Driving(benchmark::State& state) {
+// Level 2, ten taps a second: faster than the cool-down lets the car go, so within two seconds
+// it stands at its limit short of the first obstacle, and nothing is bought, merged or fitted.
+void BM_GameFrameLevel2Parked(benchmark::State& state) {
   RunGameFrames(state, {4, 2}, 6);
 }
-BENCHMARK(BM_GameFrameLevel2Driving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameLevel2Parked)->Unit(benchmark::kMicrosecond);
 
-// The busiest level of the ten (the most objects and obstacles), driving.
-void BM_GameFrameBusiestLevelDriving(benchmark::State& state) {
+// Level 10, the busiest of the ten (the most objects and obstacles), parked the same way.
+void BM_GameFrameLevel10Parked(benchmark::State& state) {
   RunGameFrames(state, {12, 10}, 6);
 }
-BENCHMARK(BM_GameFrameBusiestLevelDriving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameLevel10Parked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -265,6 +265,19 @@ void World::AttachClones(std::vector<std::pair<SceneObject*, std::unique_ptr<Com
   }
 }
 
+void World::StartAgain(SceneObject& root) {
+  const size_t first = activeScratch_.size();
+  CollectComponents(root, activeScratch_);
+  for (size_t i = first; i < activeScratch_.size(); ++i) {
+    Component& c = *activeScratch_[i];
+    if (!c.started_) continue;
+    c.started_ = false;
+    pendingFirstFrame_.push_back(&c);
+  }
+  activeScratch_.resize(first);
+  ++enabledVersion_;
+}
+
 void World::Destroy(SceneObject& object) {
   if (object.destroyQueued_ || object.destroyed_) return;
   object.destroyQueued_ = true;

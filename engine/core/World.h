@@ -49,6 +49,9 @@ class World {
                            const glm::quat& rotation, SceneObject* parent = nullptr);
   // Keeps the original's local placement, under `parent`.
   SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  // Every component under `root` gets its first-frame hook again once enabled and shown, as a
+  // new copy's would: for an object a pool hands out again.
+  void StartAgain(SceneObject& root);
   // Deferred to the end of the frame.
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
@@ -60,6 +63,9 @@ class World {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // The same into `out`, emptied first: a kept list makes the search allocate nothing.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
   // The first active object with the tag; the answers to the last few tags are kept until the
   // hierarchy or a tag changes, or while the one object with that tag lives (the main camera is
   // asked for many times a frame).
@@ -293,11 +299,17 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
+  FindObjectsOfType(out, includeInactive);
+  return out;
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
   for (Component* c : Candidates<T>()) {
     if (!Findable(c->object(), includeInactive) || c->destroyed()) continue;
     if (T* t = ComponentCast<T>(c)) out.push_back(t);
   }
-  return out;
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "engine/store/PrefStore.h"
 
@@ -20,9 +21,22 @@ class MemoryStore final : public PrefStore {
   void Transaction(const std::function<void()>& writes) override;
 
  private:
+  // A key's entry as it was before a write inside a transaction.
+  struct Undo {
+    std::string key;
+    bool present = false;
+    Value value;
+  };
+  void Remember(const std::string& key);
+  void UndoTo(size_t mark);
+
   // Recursive so that `writes` can call back into the store while Transaction holds the lock.
   mutable std::recursive_mutex mutex_;
   std::map<std::string, Value> values_;
+  // Kept between transactions, so a transaction that rewrites known keys allocates nothing.
+  std::vector<Undo> undo_;
+  size_t undoUsed_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace eng

@@ -119,6 +119,11 @@ void GameplayController::OnFirstFrame() {
   clm = world().FindObjectOfType<CarLevelManager>();
   for (DockScript* d : world().FindObjectsOfType<DockScript>())
     docks.push_back(d);
+  // Spares for half the docks: with the ones fitted or merged coming back that covers a level,
+  // and a spare never shown still costs each frame a little in the tick lists.
+  if (upgraderTemplate) pool_.Warm(world(), *upgraderTemplate, object(), (docks.size() + 1) / 2);
+  free_.reserve(docks.size());
+  found_.reserve(2 * docks.size());
 
   CheckSpawnable();
   eng::Log::Write("Game_Started");
@@ -227,10 +232,14 @@ void GameplayController::SpawnUpgraderReward() {
   PlaceNewUpgrader(true);
 }
 
+void GameplayController::TakeBack(eng::SceneObject& upgrader) {
+  pool_.Give(world(), upgrader);
+}
+
 Upgrader& GameplayController::PlaceAt(DockScript& dock) {
   eng::SceneObject& copy =
-      world().Instantiate(*upgraderTemplate, dock.transform().position(),
-                          upgraderTemplate->transform().rotation(), &dock.object());
+      pool_.Take(world(), *upgraderTemplate, dock.object(), dock.transform().position(),
+                 upgraderTemplate->transform().rotation());
   dock.isEmpty = false;
   copy.transform().SetLocalEulerAngles({25.0f, 0.0f, 0.0f});
   Upgrader& u = eng::Deref(copy.GetComponent<Upgrader>(), "Upgrader on the upgrader template");
@@ -257,7 +266,8 @@ void GameplayController::PlaceNewUpgrader(bool rewarded) {
     tutorial2->SetActive(true);
   }
 
-  std::vector<DockScript*> empty;
+  std::vector<DockScript*>& empty = free_;
+  empty.clear();
   for (const auto& d : docks) {
     if (IsFree(*d)) empty.push_back(d.get());
   }
@@ -265,7 +275,8 @@ void GameplayController::PlaceNewUpgrader(bool rewarded) {
   // The last free slot gets a twin of the lowest upgrader, so the board always has a merge.
   Upgrader* model = nullptr;
   if (empty.size() == 1) {
-    for (Upgrader* u : world().FindObjectsOfType<Upgrader>()) {
+    world().FindObjectsOfType(found_);
+    for (Upgrader* u : found_) {
       const bool tool =
           u->upgraderType == UpgraderType::digger || u->upgraderType == UpgraderType::chain;
       if (!model) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
 #include "engine/core/SceneObject.h"
+#include "game/board/UpgraderPool.h"
 
 namespace eng {
 class Button;
@@ -65,6 +67,8 @@ class GameplayController : public eng::ComponentOf<GameplayController> {
   void SpawnUpgraderWithAdd();
   // The reward: places a new upgrader for free.
   void SpawnUpgraderReward();
+  // A fitted or merged upgrader, hidden, back into the pool new ones come from.
+  void TakeBack(eng::SceneObject& upgrader);
   // Writes the whole board to the store in one transaction; docks that have not restored their
   // upgrader yet keep what they saved.
   void SaveDocks();
@@ -105,6 +109,10 @@ class GameplayController : public eng::ComponentOf<GameplayController> {
   // The board as last written, and the one taken this frame (kept, so a frame allocates nothing).
   eng::List<DockContent> saved_;
   eng::List<DockContent> current_;
+  UpgraderPool pool_;
+  // The free docks and the upgraders a buy looks through, kept so that a buy allocates nothing.
+  std::vector<DockScript*> free_;
+  std::vector<Upgrader*> found_;
   // Restart wiped the store: nothing may write the old board back into it.
   bool erased_ = false;
 };

@@ -36,8 +36,11 @@ glm::vec3 PointerOnScreen(eng::World& w) {
 
 void ReportUpgrade(eng::World& w, const char* key, int level) {
   if (auto* analytics = w.GetSystem<PublisherAnalytics>()) {
+    // One bag refilled for every report, so a merge or a fit does not allocate one.
+    static EventParameters report;
+    report.Clear();
     analytics->CustomEvent(event::kUpgrade, Read(w.store(), saved::fakeLevelNumber),
-                           EventParameters().Add(key, std::to_string(level)));
+                           report.Add(key, std::to_string(level)));
   }
 }
 
@@ -78,8 +81,8 @@ void Upgrader::OnFirstFrame() {
   controller = w.FindObjectOfType<GameplayController>();
   sphere->SetActive(false);
   SetLevel(level);
-  looker = &w.CreateObject("looker");
-  looker2 = &w.CreateObject("looker2");
+  if (!looker) looker = &w.CreateObject("looker");
+  if (!looker2) looker2 = &w.CreateObject("looker2");
   if (Read(w.store(), saved::spawnNumber) == controller->level2OfferAfterSpawns) {
     if (auto* gm = w.FindObjectOfType<GameManager>()) gm->OfferLevelMultiplier();
   }
@@ -236,8 +239,35 @@ void Upgrader::Merge() {
 
 void Upgrader::Retire() {
   object().SetActive(false);
-  // Hidden for good; it goes a little later, so the world does not grow over a long session.
-  Invoke("Discard", kRetiredSeconds, [this] { world().Destroy(object()); });
+  // Hidden for good; the pool takes it a little later, so the world does not grow over a long
+  // session.
+  Invoke("Discard", kRetiredSeconds, [this] {
+    if (controller) {
+      controller->TakeBack(object());
+    } else {
+      world().Destroy(object());
+    }
+  });
+}
+
+void Upgrader::Renew(const Upgrader& fresh) {
+  upgraderType = fresh.upgraderType;
+  level = fresh.level;
+  typeString = fresh.typeString;
+  moveState = fresh.moveState;
+  targetDock = nullptr;
+  UpgraderToUpgrade = nullptr;
+  mouseOffset = fresh.mouseOffset;
+  lastGetPosRoutine = {};
+  // The top level turned the label green and took its badge away.
+  levelText->color = fresh.levelText->color;
+  // Both are hidden: the template always, this one until it is placed.
+  auto* badge = levelText->object().GetComponentInParent<eng::Image>(true);
+  const auto* freshBadge = fresh.levelText->object().GetComponentInParent<eng::Image>(true);
+  if (badge && freshBadge) {
+    badge->sprite = freshBadge->sprite;
+    badge->SetEnabled(freshBadge->enabled());
+  }
 }
 
 void Upgrader::OnDestroyed() {

@@ -62,6 +62,9 @@ class Upgrader : public eng::ComponentOf<Upgrader> {
   void SetLevel(int l);
   // One level up, reported and shown: a merge, or the level-2 reward.
   void Upgrade();
+  // Taken again from the pool: as `fresh`, the template, before its first frame; the aiming
+  // objects stay.
+  void Renew(const Upgrader& fresh);
 
   // The merge partner under the dragged upgrader, for tests and state dumps.
   eng::SceneObject* upgraderToUpgrade() const { return UpgraderToUpgrade.get(); }
@@ -72,7 +75,7 @@ class Upgrader : public eng::ComponentOf<Upgrader> {
  private:
   eng::List<eng::Ptr<eng::SceneObject>>* LooksOf(UpgraderType t);
   void Equip();
-  // Fitted or merged away: hidden at once, destroyed with its aiming objects a little later.
+  // Fitted or merged away: hidden at once, back in the board's pool a little later.
   void Retire();
   void ReturnToDock();
   void Merge();

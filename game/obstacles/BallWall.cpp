@@ -76,10 +76,15 @@ void BallWall::Detach(eng::SceneObject& part) {
 
 void BallWall::DetachAll() {
   eng::Deref(object().GetComponent<eng::Collider>(), "Collider on the wall").SetEnabled(false);
-  for (auto& part : childs) {
+  for (auto& part : childs)
     Unlock(*part);
-    PartDeactive(*part);
-  }
+  // The parts all go at the same moment, so one timer serves them all: a wall of many parts
+  // collapses without a routine for each.
+  StartRoutine(eng::Routine().WaitSeconds(kPartLifetime).Do([this] {
+    for (auto& part : childs) {
+      if (part) part->SetActive(false);
+    }
+  }));
 }
 
 void BallWall::PartDeactive(eng::SceneObject& part) {

@@ -16,6 +16,10 @@ void UpgraderJuice::Reflect(eng::FieldVisitor& v) {
 }
 
 void UpgraderJuice::OnFirstFrame() {
+  // Also when the board's pool hands the upgrader out again.
+  lift_ = 0.0f;
+  popAge_ = 1e9f;
+  glowAge_ = 0.0f;
   if (upgrader) level_ = upgrader->level;
 }
 
