@@ -181,7 +181,8 @@ TEST_F(RecordReplayTest, EveryInputCommandReplaysToTheRecordedHash) {
     EXPECT_EQ(HashIn(replayed.output), HashIn(recorded.output));
     if (!c.changesTheGame) continue;
     long frames = 0;
-    for (const auto& run : gamerun::ReadJson(recording)["frameTimes"])
+    const auto recordingJson = gamerun::ReadJson(recording);
+    for (const auto& run : recordingJson["frameTimes"])
       frames += run[1].get<long>();
     const auto idle = Game("--data-dir " + Path(std::string(c.name) + "-idle") + " --frames " +
                            std::to_string(frames));
