@@ -98,11 +98,19 @@ Owned SceneBoard(const fs::path& file) {
 
 constexpr int kSceneEvery = 50;
 
+// What a play script adds at its marks besides the mark itself.
+enum class Extra {
+  none,
+  // The store as the game has it at every mark, and the scene every kSceneEvery.
+  dumps,
+  // A dump of the world every few marks, which changes nothing but takes about a phone frame's
+  // time, so a fast build's play lasts long enough for the writer's lag to be small beside it.
+  pace,
+};
+
 // One frame per step, each followed by a mark, so a mark tells which frames have finished.
-// With `dumps`, the store as the game has it at every mark, and the scene every kSceneEvery;
-// without, a dump of the world every few steps, which changes nothing but takes about a phone
-// frame's time, so the play lasts long enough for the writer's lag to be small beside it.
-std::string PlayScript(uint64_t seed, int steps, bool dumps) {
+std::string PlayScript(uint64_t seed, int steps, Extra extra) {
+  const bool dumps = extra == Extra::dumps;
   std::mt19937_64 random(seed);
   const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
   const auto dock = [&] { return "Board/Dock" + std::to_string(pick(10)); };
@@ -112,7 +120,7 @@ std::string PlayScript(uint64_t seed, int steps, bool dumps) {
     s << "echo kill-play: " << k << "\n";
     if (dumps) s << "dump-store store-" << k << ".json\n";
     if (dumps && k % kSceneEvery == 0) s << "dump-state scene-" << k << ".json\n";
-    if (!dumps && k % 4 == 0) s << "dump-state pace.json\n";
+    if (extra == Extra::pace && k % 4 == 0) s << "dump-state pace.json\n";
   };
   mark(0);
   bool held = false;
@@ -181,13 +189,12 @@ TEST_F(BoardKillTest, AKillAtAnyFrameOfPlayLeavesTheBoardAndMoneyOfARecentFrame)
   constexpr int kSteps = 600;
   const uint64_t seed = EnvOr("TAPDRIVE_CRASH_SEED", 1);
   const size_t count = EnvOr("TAPDRIVE_CRASH_MOMENTS", 20);
-  const fs::path play = Write(dir / "play.txt", PlayScript(seed, kSteps, false));
 
   // Played through once with the store dumped at every mark; once more to time it.
   const fs::path reference = dir / "reference";
-  auto whole =
-      Start(reference,
-            {"--script", Write(reference / "play.txt", PlayScript(seed, kSteps, true)).string()});
+  auto whole = Start(
+      reference,
+      {"--script", Write(reference / "play.txt", PlayScript(seed, kSteps, Extra::dumps)).string()});
   ASSERT_EQ(whole->Wait(120s), 0) << Why(reference / "out.txt");
   std::vector<Owned> states;
   for (int k = 0; k <= kSteps; ++k)
@@ -208,10 +215,20 @@ TEST_F(BoardKillTest, AKillAtAnyFrameOfPlayLeavesTheBoardAndMoneyOfARecentFrame)
     changes += states[static_cast<size_t>(k)] != states[static_cast<size_t>(k - 1)];
   ASSERT_GE(changes, kSteps / 20) << "the play changes the board and money often";
 
-  const fs::path timing = dir / "timing";
-  auto timed = Start(timing, {"--script", play.string()});
-  ASSERT_EQ(timed->Wait(120s), 0) << Why(timing / "out.txt");
-  const auto length = Child::Clock::now() - timed->startedAt();
+  // Timed as it is; a build so fast that the play is over in a few writer looks is paced.
+  fs::path play = Write(dir / "play.txt", PlayScript(seed, kSteps, Extra::none));
+  const auto Time = [&](const fs::path& script) {
+    const fs::path timing = dir / "timing";
+    auto timed = Start(timing, {"--script", script.string()});
+    EXPECT_EQ(timed->Wait(120s), 0) << Why(timing / "out.txt");
+    return Child::Clock::now() - timed->startedAt();
+  };
+  auto length = Time(play);
+  if (length < 2 * kWriterLag) {
+    play = Write(dir / "play.txt", PlayScript(seed, kSteps, Extra::pace));
+    length = Time(play);
+  }
+  ASSERT_FALSE(HasFailure());
 
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<double> within(0.0, 1.0);
