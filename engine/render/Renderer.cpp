@@ -170,8 +170,7 @@ void Renderer::Render(World& world) {
       stats_.depthOfField = passes > 4 && depthOfField_ && depthOfField_->enabled;
       GL_CHECK(glViewport(0, 0, target_.x, target_.y));
     } else {
-      ui_.Gradient({glm::vec2(view_.origin), glm::vec2(view_.size)}, view_.skyTop,
-                   view_.skyBottom);
+      ui_.Gradient({glm::vec2(view_.origin), glm::vec2(view_.size)}, view_.skyTop, view_.skyBottom);
     }
   } else {
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
