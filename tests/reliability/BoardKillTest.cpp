@@ -108,7 +108,8 @@ enum class Extra {
   pace,
 };
 
-// One frame per step, each followed by a mark, so a mark tells which frames have finished.
+// One frame per step (a click's two: its press frame changes nothing saved), each followed by a
+// mark, so a mark tells which frames have finished.
 std::string PlayScript(uint64_t seed, int steps, Extra extra) {
   const bool dumps = extra == Extra::dumps;
   std::mt19937_64 random(seed);
@@ -126,8 +127,12 @@ std::string PlayScript(uint64_t seed, int steps, Extra extra) {
   bool held = false;
   for (int k = 1; k <= steps; ++k) {
     const int roll = pick(10);
-    if (!held && roll < 3) {
-      s << "call-car SetMoney 1000000\nclick LevelCanvas/BuyButton\nframes 1\n";
+    if (!held && roll < 3 && k < steps) {
+      // Money first, in a frame of its own: the press frame of the click that follows then
+      // commits nothing new, so every frame's end the store sees is the state at a mark.
+      s << "call-car SetMoney 1000000\nframes 1\n";
+      mark(k++);
+      s << "click LevelCanvas/BuyButton\n";
     } else if (!held && roll < 8) {
       s << "press-object " << dock() << "\n";
       held = true;
@@ -138,8 +143,6 @@ std::string PlayScript(uint64_t seed, int steps, Extra extra) {
     } else if (held && roll < 8) {
       s << "release\n";
       held = false;
-    } else if (held && roll < 9) {
-      s << "call-car SetMoney 1000000\nclick LevelCanvas/BuyButton\nframes 1\n";
     } else {
       s << "frames 1\n";
     }
@@ -162,7 +165,7 @@ std::string Why(const fs::path& output) {
   std::string why;
   for (const std::string& line : reliability::ReadLines(output)) {
     if (line.rfind("kill-play: ", 0) != 0)
-      why = line.find("play.txt") != std::string::npos ? line : why;
+      why = line.find(".txt:") != std::string::npos ? line : why;
   }
   return why.empty() ? reliability::LastLine(output) : why;
 }
@@ -218,14 +221,15 @@ TEST_F(BoardKillTest, AKillAtAnyFrameOfPlayLeavesTheBoardAndMoneyOfARecentFrame)
   // Timed as it is; a build so fast that the play is over in a few writer looks is paced.
   fs::path play = Write(dir / "play.txt", PlayScript(seed, kSteps, Extra::none));
   const auto Time = [&](const fs::path& script) {
-    const fs::path timing = dir / "timing";
+    // A fresh store each time, as every kill run gets.
+    const fs::path timing = dir / ("timing-" + script.stem().string());
     auto timed = Start(timing, {"--script", script.string()});
     EXPECT_EQ(timed->Wait(120s), 0) << Why(timing / "out.txt");
     return Child::Clock::now() - timed->startedAt();
   };
   auto length = Time(play);
   if (length < 2 * kWriterLag) {
-    play = Write(dir / "play.txt", PlayScript(seed, kSteps, Extra::pace));
+    play = Write(dir / "paced.txt", PlayScript(seed, kSteps, Extra::pace));
     length = Time(play);
   }
   ASSERT_FALSE(HasFailure());
