@@ -59,18 +59,11 @@ bool ParsePrice(std::string_view piece, float& out) {
 #endif
 }
 
-// An upgrader that stands on the board, is held or flies back: not hidden (fitted or merged away)
-// and not on its way out.
-bool OnBoard(const Upgrader& u) {
-  return !u.destroyed() && !u.object().isTemplate() && !u.object().destroyQueued() &&
-         u.object().activeInHierarchy();
-}
-
 template <class F>
 void ForEachOnBoard(const eng::World& w, F&& f) {
   for (eng::Component* c : w.ComponentsOfType<Upgrader>()) {
     const Upgrader* u = eng::ComponentCast<Upgrader>(c);
-    if (u && OnBoard(*u)) f(*u);
+    if (u && u->onBoard()) f(*u);
   }
 }
 
@@ -169,10 +162,7 @@ void GameplayController::CheckSpawnable() {
     spawnCostText->text = PriceLabel(spawnCost);
   }
 
-  bool anyEmpty = false;
-  for (const auto& d : docks)
-    anyEmpty = anyEmpty || IsFree(*d);
-  if (anyEmpty) {
+  if (AnyDockFree()) {
     if (spawnCost <= Read(world().store(), saved::money)) {
       spawnerButton->interactable = true;
     } else {
@@ -367,6 +357,13 @@ bool GameplayController::IsFree(const DockScript& dock) const {
   ForEachOnBoard(world(),
                  [&](const Upgrader& u) { claimed = claimed || u.targetDock == &dock.object(); });
   return !claimed;
+}
+
+bool GameplayController::AnyDockFree() const {
+  for (const auto& d : docks) {
+    if (d && IsFree(*d)) return true;
+  }
+  return false;
 }
 
 std::string GameplayController::BoardFault() const {

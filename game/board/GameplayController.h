@@ -77,6 +77,8 @@ class GameplayController : public eng::ComponentOf<GameplayController> {
   std::string BoardFault() const;
   // A dock no upgrader holds or returns to: where a new one may be placed.
   bool IsFree(const DockScript& dock) const;
+  // Some dock is free: a buy has somewhere to go.
+  bool AnyDockFree() const;
   // Erases every saved key and reloads the reached level.
   void Restart();
   void ShowSettings();

@@ -69,6 +69,12 @@ class Upgrader : public eng::ComponentOf<Upgrader> {
   // The merge partner under the dragged upgrader, for tests and state dumps.
   eng::SceneObject* upgraderToUpgrade() const { return UpgraderToUpgrade.get(); }
   bool flyingBack() const { return lastGetPosRoutine.valid(); }
+  // Stands on the board, is held or flies back: not hidden away (fitted, merged or spare in the
+  // pool) and not on its way out.
+  bool onBoard() const {
+    return !destroyed() && !object().isTemplate() && !object().destroyQueued() &&
+           object().activeInHierarchy();
+  }
   // How long a fitted or merged upgrader stays hidden before it is destroyed.
   static constexpr float kRetiredSeconds = 5.0f;
 

@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "game/board/DockScript.h"
 #include "game/board/GameplayController.h"
 #include "game/board/Upgrader.h"
 #include "game/board/UpgraderType.h"
@@ -82,8 +81,7 @@ bool HintDirector::BoardImprovesCar() const {
   if (!car) return false;
   for (eng::Component* c : world().ComponentsOfType<Upgrader>()) {
     const auto* u = eng::ComponentCast<Upgrader>(c);
-    if (!u || u->destroyed() || u->object().isTemplate() || !u->object().activeInHierarchy())
-      continue;
+    if (!u || !u->onBoard()) continue;
     const PartKind& kind = Kind(u->upgraderType);
     if (kind.carPart && kind.carLevel && u->level > (*car).*kind.carLevel) return true;
   }
@@ -91,11 +89,7 @@ bool HintDirector::BoardImprovesCar() const {
 }
 
 bool HintDirector::CanBuy() const {
-  if (!board || !board->spawnerButton || !board->spawnerButton->Clickable()) return false;
-  for (const auto& dock : board->docks) {
-    if (dock && board->IsFree(*dock)) return true;
-  }
-  return false;
+  return board && board->spawnerButton && board->spawnerButton->Clickable() && board->AnyDockFree();
 }
 
 void HintDirector::LateTick() {
